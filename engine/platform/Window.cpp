@@ -1,0 +1,26 @@
+#include "engine/platform/Window.h"
+
+#include <cstdio>
+
+#include "engine/platform/EglHeadlessWindow.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlWindow.h"
+
+namespace zk {
+
+std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
+    std::unique_ptr<Window> window;
+    if (config.headless) {
+        window = EglHeadlessWindow::Create(config.width, config.height);
+        if (!window) {
+            std::fprintf(stderr, "[Window.Create] EGL failed, trying SDL offscreen\n");
+            window = SdlWindow::Create(config, true);
+        }
+    } else {
+        window = SdlWindow::Create(config, false);
+    }
+    if (window) Screen::SetNativeSize(window->drawableWidth(), window->drawableHeight());
+    return window;
+}
+
+}  // namespace zk
