@@ -53,3 +53,77 @@ inline double Goertzel(std::span<const float> x, double rate, double frequency) 
 }
 
 }  // namespace zk::test
+
+namespace zk::test {
+
+/// Magnitude spectrum of `n` samples from `start` (Hann window), bins 0..n/2.
+inline std::vector<double> Spectrum(std::span<const float> x, std::size_t start, std::size_t n) {
+    std::vector<double> mags(n / 2 + 1, 0.0);
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+        double re = 0.0, im = 0.0;
+        for (std::size_t i = 0; i < n && start + i < x.size(); ++i) {
+            double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n));
+            double a = -2.0 * M_PI * double(k) * double(i) / double(n);
+            re += w * double(x[start + i]) * std::cos(a);
+            im += w * double(x[start + i]) * std::sin(a);
+        }
+        mags[k] = std::sqrt(re * re + im * im);
+    }
+    return mags;
+}
+
+/// Power-weighted mean frequency of a window (Hz).
+inline double Centroid(std::span<const float> x, double rate, std::size_t start, std::size_t n) {
+    auto mags = Spectrum(x, start, n);
+    double num = 0.0, den = 0.0;
+    for (std::size_t k = 1; k < mags.size(); ++k) {
+        double p = mags[k] * mags[k];
+        num += p * double(k) * rate / double(n);
+        den += p;
+    }
+    return den > 0.0 ? num / den : 0.0;
+}
+
+/// Strongest frequency between lo and hi Hz in a window, refined by parabolic interpolation.
+inline double PeakFrequency(std::span<const float> x, double rate, std::size_t start, std::size_t n,
+                            double lo, double hi) {
+    auto mags = Spectrum(x, start, n);
+    std::size_t best = 0;
+    for (std::size_t k = 1; k + 1 < mags.size(); ++k) {
+        double f = double(k) * rate / double(n);
+        if (f >= lo && f <= hi && (best == 0 || mags[k] > mags[best])) best = k;
+    }
+    if (best == 0) return 0.0;
+    double a = mags[best - 1], b = mags[best], c = mags[best + 1];
+    double shift = 0.5 * (a - c) / (a - 2.0 * b + c);
+    return (double(best) + shift) * rate / double(n);
+}
+
+/// Fundamental by normalised autocorrelation; `clarity` gets the peak correlation (0..1).
+inline double AutocorrelationPitch(std::span<const float> x, double rate, std::size_t start,
+                                   std::size_t n, double lo, double hi, double* clarity) {
+    std::size_t minLag = std::size_t(rate / hi), maxLag = std::size_t(rate / lo);
+    double bestR = -1.0;
+    std::size_t bestLag = 0;
+    for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
+        double xy = 0.0, xx = 0.0, yy = 0.0;
+        for (std::size_t i = start; i < start + n && i + lag < x.size(); ++i) {
+            xy += double(x[i]) * double(x[i + lag]);
+            xx += double(x[i]) * double(x[i]);
+            yy += double(x[i + lag]) * double(x[i + lag]);
+        }
+        double r = xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
+        if (r > bestR) bestR = r, bestLag = lag;
+    }
+    if (clarity) *clarity = bestR;
+    return bestLag ? rate / double(bestLag) : 0.0;
+}
+
+/// RMS of consecutive windows of `n` samples.
+inline std::vector<double> RmsEnvelope(std::span<const float> x, std::size_t n) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i + n <= x.size(); i += n) out.push_back(Rms(x.subspan(i, n)));
+    return out;
+}
+
+}  // namespace zk::test
