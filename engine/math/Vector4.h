@@ -11,8 +11,12 @@ struct Vector4 {
     constexpr Vector4(const Vector3& v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
 
     constexpr Vector3 xyz() const { return {x, y, z}; }
-    constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
-    constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+    constexpr Vector4 operator+(const Vector4& o) const {
+        return {x + o.x, y + o.y, z + o.z, w + o.w};
+    }
+    constexpr Vector4 operator-(const Vector4& o) const {
+        return {x - o.x, y - o.y, z - o.z, w - o.w};
+    }
     constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     constexpr bool operator==(const Vector4&) const = default;
     constexpr float operator[](int i) const { return i == 0 ? x : i == 1 ? y : i == 2 ? z : w; }

@@ -1,0 +1,148 @@
+#include "engine/core/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace zk {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Assets::AnyLoader load;
+};
+struct State {
+    fs::path root = "assets";
+    std::map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void Assets::SetRoot(const fs::path& root) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(root, ec);
+    S().root = ec ? root : canonical;
+    S().cache.clear();
+}
+
+const fs::path& Assets::root() {
+    return S().root;
+}
+
+bool Assets::IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Assets::Resolve(std::string_view name,
+                                        const std::vector<std::string>& extensions) {
+    if (!IsSafeName(name)) {
+        Log::Error("[Assets.Resolve] refused asset name outside the assets folder: \"" +
+                   std::string(name) + "\"");
+        return std::nullopt;
+    }
+    for (const std::string& ext : extensions) {
+        fs::path p = S().root / (std::string(name) + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(p, ec)) continue;
+        // Links may still point elsewhere; the real path must stay under the root.
+        fs::path real = fs::weakly_canonical(p, ec);
+        if (ec) continue;
+        auto rel = real.lexically_relative(S().root);
+        if (rel.empty() || *rel.begin() == "..") {
+            Log::Error("[Assets.Resolve] refused asset outside the assets folder: \"" +
+                       std::string(name) + "\"");
+            return std::nullopt;
+        }
+        return real;
+    }
+    return std::nullopt;
+}
+
+void Assets::RegisterAny(std::type_index type, std::vector<std::string> extensions,
+                         AnyLoader load) {
+    S().loaders[type] = {std::move(extensions), std::move(load)};
+}
+
+std::shared_ptr<void> Assets::LoadAny(std::type_index type, std::string_view name) {
+    auto key = std::make_pair(type, std::string(name));
+    auto cached = S().cache.find(key);
+    if (cached != S().cache.end()) return cached->second;
+    auto loader = S().loaders.find(type);
+    if (loader == S().loaders.end()) {
+        Log::Error("[Assets.Load] no loader for the type of \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    auto file = Resolve(name, loader->second.extensions);
+    if (!file) return nullptr;
+    std::shared_ptr<void> asset = loader->second.load(*file, std::string(name));
+    if (asset) S().cache[key] = asset;
+    return asset;
+}
+
+bool Assets::ExistsAny(std::type_index type, std::string_view name) {
+    if (S().cache.count({type, std::string(name)})) return true;
+    auto loader = S().loaders.find(type);
+    if (loader == S().loaders.end() || !IsSafeName(name)) return false;
+    return Resolve(name, loader->second.extensions).has_value();
+}
+
+void Assets::AddAny(std::type_index type, std::string_view name, std::shared_ptr<void> asset) {
+    S().cache[{type, std::string(name)}] = std::move(asset);
+}
+
+size_t Assets::UnloadUnused() {
+    size_t released = 0;
+    // Releasing one asset can release what it held; repeat until stable.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = S().cache.begin(); it != S().cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = S().cache.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
+size_t Assets::cachedCount() {
+    return S().cache.size();
+}
+void Assets::Clear() {
+    S().cache.clear();
+}
+
+std::optional<std::string> Assets::ReadText(std::string_view fileName) {
+    auto file = Resolve(fileName, {""});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace zk

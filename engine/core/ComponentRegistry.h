@@ -1,0 +1,20 @@
+#pragma once
+// Component types by name, for scene files. Each module registers its types
+// once at start-up (an explicit list, so the linker can never drop one).
+#include <string_view>
+
+#include "engine/core/ComponentType.h"
+
+namespace zk {
+
+class ComponentRegistry {
+public:
+    template <class T>
+    static void Register() {
+        Add(T::StaticType());
+    }
+    static void Add(const ComponentType& type);
+    static const ComponentType* Find(std::string_view name);
+};
+
+}  // namespace zk

@@ -1,0 +1,64 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace zk {
+
+namespace {
+bool g_dev = false;
+int g_errors = 0;
+int g_warnings = 0;
+
+void DefaultSink(LogLevel level, std::string_view message) {
+    const char* tag = level == LogLevel::Error     ? "error: "
+                      : level == LogLevel::Warning ? "warning: "
+                                                   : "";
+    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
+}
+
+Log::Sink& CurrentSink() {
+    static Log::Sink sink = DefaultSink;
+    return sink;
+}
+
+void Write(LogLevel level, std::string_view message) {
+    if (CurrentSink()) CurrentSink()(level, message);
+}
+}  // namespace
+
+void Log::Editor(std::string_view message) {
+    if (g_dev) Write(LogLevel::Editor, message);
+}
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warn(std::string_view message) {
+    ++g_warnings;
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    ++g_errors;
+    Write(LogLevel::Error, message);
+}
+void Log::SetDevMode(bool dev) {
+    g_dev = dev;
+}
+bool Log::devMode() {
+    return g_dev;
+}
+Log::Sink Log::SetSink(Sink sink) {
+    Sink old = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return old;
+}
+int Log::errorCount() {
+    return g_errors;
+}
+int Log::warningCount() {
+    return g_warnings;
+}
+void Log::ResetCounts() {
+    g_errors = g_warnings = 0;
+}
+
+}  // namespace zk

@@ -1,0 +1,16 @@
+#include "engine/core/Object.h"
+
+namespace zk {
+
+namespace {
+uint64_t g_nextId = 1;
+}
+
+Object::Object() : instanceId_(g_nextId++), control_(new ObjectControl{this, 1}) {}
+
+Object::~Object() {
+    control_->target = nullptr;
+    if (--control_->refs == 0) delete control_;
+}
+
+}  // namespace zk

@@ -1,0 +1,30 @@
+#pragma once
+// An engine module plugged into a World (physics, input, audio, rendering).
+// The World calls the hooks at fixed points of its frame; see World::Tick.
+
+namespace zk {
+
+class World;
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+
+    /// Start of a frame, before any Start or FixedUpdate.
+    virtual void OnFrameBegin() {}
+    /// After every component's FixedUpdate of one fixed step; dt in seconds.
+    virtual void OnFixedStep(float /*dt*/) {}
+    /// After the fixed steps, before Update: input and UI events.
+    virtual void OnPreUpdate() {}
+    /// After LateUpdate and the end-of-frame destruction: effects, rendering.
+    virtual void OnPostLateUpdate() {}
+    virtual void OnFrameEnd() {}
+
+    World& world() const { return *world_; }
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+};
+
+}  // namespace zk
