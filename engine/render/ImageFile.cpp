@@ -1,0 +1,49 @@
+#include "engine/render/ImageFile.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace zk {
+
+bool ReadPng(const std::string& path, Image& out) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        std::fprintf(stderr, "[ReadPng] %s: %s\n", path.c_str(), stbi_failure_reason());
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(h - 1 - y) * w], data + y * row, row);
+    stbi_image_free(data);
+    return true;
+}
+
+bool WritePng(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
+        std::fprintf(stderr, "[WritePng] %s: empty or malformed image\n", path.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // Writing bottom row first with a negative stride flips to PNG's top-down order.
+    const int stride = image.width * 4;
+    const auto* last = reinterpret_cast<const unsigned char*>(
+        &image.pixels[static_cast<size_t>(image.height - 1) * image.width]);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, last, -stride)) {
+        std::fprintf(stderr, "[WritePng] %s: cannot write\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zk

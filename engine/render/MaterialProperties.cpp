@@ -1,0 +1,31 @@
+#include "engine/render/MaterialProperties.h"
+
+namespace zk {
+
+std::string MaterialProperties::Canonical(const std::string& name) {
+    if (name == "_BaseColor") return "_Color";
+    if (name == "_BaseMap") return "_MainTex";
+    return name;
+}
+
+float MaterialProperties::GetFloat(const std::string& name, float fallback) const {
+    auto it = floats_.find(Canonical(name));
+    return it == floats_.end() ? fallback : it->second;
+}
+
+Vector4 MaterialProperties::GetVector(const std::string& name, const Vector4& fallback) const {
+    auto it = vectors_.find(Canonical(name));
+    return it == vectors_.end() ? fallback : it->second;
+}
+
+std::shared_ptr<Texture> MaterialProperties::GetTexture(const std::string& name) const {
+    auto it = textures_.find(Canonical(name));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Vector4 MaterialProperties::GetTextureST(const std::string& name) const {
+    auto it = textureST_.find(Canonical(name));
+    return it == textureST_.end() ? Vector4(0, 0, 1, 1) : it->second;
+}
+
+}  // namespace zk

@@ -1,0 +1,665 @@
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace zk {
+
+namespace {
+
+enum VariantBits : int {
+    kSkinned = 1,
+    kVertexColor = 2,
+    kAdditive = 4,
+};
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+struct PackedSkin {
+    uint16_t index[4];
+    float weight[4];
+};
+
+void UploadGeometry(const Mesh& mesh, GpuMesh& g) {
+    const size_t n = mesh.vertices().size();
+    std::vector<PackedVertex> packed(n);
+    const auto& v = mesh.vertices();
+    const auto& nr = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors32();
+    for (size_t i = 0; i < n; ++i) {
+        PackedVertex& p = packed[i];
+        p.position[0] = v[i].x;
+        p.position[1] = v[i].y;
+        p.position[2] = v[i].z;
+        Vector3 nn = i < nr.size() ? nr[i] : Vector3::up();
+        p.normal[0] = nn.x;
+        p.normal[1] = nn.y;
+        p.normal[2] = nn.z;
+        Vector2 t = i < uv.size() ? uv[i] : Vector2();
+        p.uv[0] = t.x;
+        p.uv[1] = t.y;
+        Color32 c = i < col.size() ? col[i] : Color32(255, 255, 255, 255);
+        p.color[0] = c.r;
+        p.color[1] = c.g;
+        p.color[2] = c.b;
+        p.color[3] = c.a;
+    }
+    std::vector<uint32_t> indices;
+    g.ranges.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tri = mesh.GetTriangles(s);
+        g.ranges.emplace_back(static_cast<uint32_t>(indices.size()),
+                              static_cast<uint32_t>(tri.size()));
+        indices.insert(indices.end(), tri.begin(), tri.end());
+    }
+    GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vertexBuffer);
+        glGenBuffers(1, &g.indexBuffer);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                 packed.data(), usage);
+    const GLsizei stride = sizeof(PackedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), usage);
+    g.hasColors = !col.empty();
+    g.geometryVersion = mesh.geometryVersion();
+}
+
+void UploadSkin(const Mesh& mesh, GpuMesh& g) {
+    const auto& w = mesh.boneWeights();
+    g.hasSkin = !w.empty() && w.size() == mesh.vertices().size();
+    glBindVertexArray(g.vao);
+    if (!g.hasSkin) {
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+        g.skinVersion = mesh.skinVersion();
+        return;
+    }
+    std::vector<PackedSkin> packed(w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            int idx = w[i].index(k);
+            packed[i].index[k] = static_cast<uint16_t>(std::clamp(idx, 0, 65535));
+            packed[i].weight[k] = w[i].weight(k);
+        }
+    }
+    if (!g.skinBuffer) glGenBuffers(1, &g.skinBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.skinBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedSkin)),
+                 packed.data(), GL_DYNAMIC_DRAW);
+    const GLsizei stride = sizeof(PackedSkin);
+    glEnableVertexAttribArray(4);
+    // Integer attribute: indices must not pass through float conversion.
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride,
+                           reinterpret_cast<void*>(offsetof(PackedSkin, index)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedSkin, weight)));
+    g.skinVersion = mesh.skinVersion();
+}
+
+GpuMesh& Prepare(Mesh& mesh) {
+    GpuMesh& g = mesh.gpu();
+    if (g.geometryVersion != mesh.geometryVersion()) UploadGeometry(mesh, g);
+    if (g.skinVersion != mesh.skinVersion()) UploadSkin(mesh, g);
+    return g;
+}
+
+Vector3 Rgb(const Color& c, float scale = 1) {
+    return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+Matrix4x4 LookView(const Vector3& eye, const Vector3& forward) {
+    Vector3 up = std::fabs(forward.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    Matrix4x4 cameraToWorld =
+        Matrix4x4::TRS(eye, Quaternion::LookRotation(forward, up), Vector3::one());
+    return Matrix4x4::Scale({1, 1, -1}) * cameraToWorld.inverse();
+}
+
+}  // namespace
+
+struct RenderDevice::Impl {
+    std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
+    GlProgram sky, ui;
+    GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 2048, shadowAllocated = 0;
+    uint64_t frame = 0;
+
+    GlProgram* Program(std::map<int, std::unique_ptr<GlProgram>>& cache, const char* fragment,
+                       const char* label, int variant) {
+        auto it = cache.find(variant);
+        if (it != cache.end()) return it->second.get();
+        std::string defines;
+        if (variant & kSkinned) defines += "#define SKINNED\n";
+        if (variant & kVertexColor) defines += "#define VERTEX_COLOR\n";
+        if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        auto p = std::make_unique<GlProgram>();
+        if (!p->Build(label, ShaderSources::kMeshVertex, fragment, defines)) p.reset();
+        GlProgram* raw = p.get();
+        cache.emplace(variant, std::move(p));
+        return raw;
+    }
+
+    void EnsureShadowMap() {
+        if (shadowFbo && shadowAllocated == shadowSize) return;
+        if (!shadowTexture) glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
+                               0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowAllocated = shadowSize;
+    }
+};
+
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+
+RenderDevice::~RenderDevice() {
+    GpuGarbage::VertexArray(impl_->emptyVao);
+    GpuGarbage::VertexArray(impl_->uiVao);
+    GpuGarbage::Buffer(impl_->uiBuffer);
+    GpuGarbage::Framebuffer(impl_->shadowFbo);
+    GpuGarbage::Texture(impl_->shadowTexture);
+    GpuGarbage::Flush();
+}
+
+void RenderDevice::SetShadowResolution(int texels) {
+    impl_->shadowSize = std::clamp(texels, 256, 8192);
+}
+
+bool RenderDevice::Initialize() {
+    if (epoxy_gl_version() < 33) {
+        std::fprintf(stderr, "[RenderDevice.Initialize] OpenGL 3.3 needed, context has %d.%d\n",
+                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = r ? r : "unknown";
+    Impl& m = *impl_;
+    if (!m.sky.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "") ||
+        !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))
+        return false;
+    // Build the common variants now so that a broken shader fails here, not mid-game.
+    if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", 0) ||
+        !m.Program(m.lit, ShaderSources::kLitFragment, "lit", kSkinned) ||
+        !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
+        !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
+        return false;
+    glGenVertexArrays(1, &m.emptyVao);
+    glGenVertexArrays(1, &m.uiVao);
+    glGenBuffers(1, &m.uiBuffer);
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiBuffer);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void RenderDevice::BeginFrame() {
+    GpuGarbage::Flush();
+    stats_ = RenderStats{};
+    ++impl_->frame;
+}
+
+namespace {
+
+struct FrameUniforms {
+    Matrix4x4 viewProj;
+    Vector3 cameraPos;
+    const EnvironmentData* env = nullptr;
+    Vector3 ambientSky, ambientEquator, ambientGround;
+    bool trilight = false;
+    bool shadows = false;
+    Matrix4x4 shadowMatrix;
+    float shadowNormalBias = 0;
+    GLuint shadowTexture = 0;
+    float shadowTexel = 0;
+};
+
+void SetFrameUniforms(GlProgram& p, const FrameUniforms& f, bool lit) {
+    p.Set("uViewProj", f.viewProj);
+    p.Set("uCameraPos", f.cameraPos);
+    const EnvironmentData& e = *f.env;
+    int fogMode = e.fog ? static_cast<int>(e.fogMode) : 0;
+    p.Set("uFogMode", fogMode);
+    p.Set("uFogColor", Rgb(e.fogColor));
+    p.Set("uFogParams", Vector3(e.fogDensity, e.fogStart, e.fogEnd));
+    p.Set("uMainTex", 0);
+    if (!lit) return;
+    const SunData& sun = e.sun;
+    p.Set("uSunDir", sun.direction.normalized());
+    p.Set("uSunColor", sun.enabled ? Rgb(sun.color, sun.intensity) : Vector3());
+    p.Set("uAmbientSky", f.ambientSky);
+    p.Set("uAmbientEquator", f.ambientEquator);
+    p.Set("uAmbientGround", f.ambientGround);
+    p.Set("uAmbientTrilight", f.trilight ? 1 : 0);
+    int count =
+        std::min<int>(static_cast<int>(e.pointLights.size()), ShaderSources::kMaxPointLights);
+    Vector4 posRange[ShaderSources::kMaxPointLights], color[ShaderSources::kMaxPointLights];
+    for (int i = 0; i < count; ++i) {
+        const PointLightData& l = e.pointLights[static_cast<size_t>(i)];
+        posRange[i] = Vector4(l.position, std::max(l.range, 1e-3f));
+        color[i] = Vector4(Rgb(l.color, l.intensity), 1);
+    }
+    p.Set("uPointCount", count);
+    p.SetArray("uPointPosRange", posRange, count);
+    p.SetArray("uPointColor", color, count);
+    p.Set("uShadows", f.shadows ? 1 : 0);
+    p.Set("uShadowMap", 1);
+    p.Set("uShadowMatrix", f.shadowMatrix);
+    p.Set("uShadowStrength", sun.shadowStrength);
+    p.Set("uShadowNormalBias", f.shadowNormalBias);
+    p.Set("uShadowTexel", Vector2(f.shadowTexel, f.shadowTexel));
+}
+
+Vector4 Value(const Material& m, const MaterialProperties* o, const char* name,
+              const Vector4& fallback) {
+    if (o && o->HasVector(name)) return o->GetVector(name);
+    return m.properties.GetVector(name, fallback);
+}
+
+void BindTexture(const Material& m, const MaterialProperties* o) {
+    std::shared_ptr<Texture> t = o ? o->GetTexture("_MainTex") : nullptr;
+    if (!t) t = m.properties.GetTexture("_MainTex");
+    Texture* tex = t ? t.get() : Texture2D::white().get();
+    glActiveTexture(GL_TEXTURE0);
+    GLuint name = tex->GlTexture();
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void SetMaterialUniforms(GlProgram& p, const Material& m, const MaterialProperties* o) {
+    Vector4 color = Value(m, o, "_Color", {1, 1, 1, 1});
+    if (m.properties.HasVector("_TintColor") || (o && o->HasVector("_TintColor"))) {
+        Vector4 tint = Value(m, o, "_TintColor", {0.5f, 0.5f, 0.5f, 0.5f});
+        color = {color.x * tint.x * 2, color.y * tint.y * 2, color.z * tint.z * 2,
+                 color.w * tint.w * 2};
+    }
+    p.Set("uColor", color);
+    p.Set("uEmission", Value(m, o, "_EmissionColor", {0, 0, 0, 0}));
+    Vector4 st = (o && o->HasTextureST("_MainTex")) ? o->GetTextureST("_MainTex")
+                                                    : m.properties.GetTextureST("_MainTex");
+    // Stored as offset (xy) and scale (zw); the shader wants it the same way round.
+    p.Set("uMainTexST", st);
+    BindTexture(m, o);
+}
+
+void ApplyRenderState(const Shader& s) {
+    if (s.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (s.blend == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (s.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+}
+
+void SetObjectUniforms(GlProgram& p, const DrawItem& item) {
+    if (item.bones) {
+        int count = std::min(item.boneCount, ShaderSources::kMaxBones);
+        p.SetArray("uBones", item.bones, count);
+        p.Set("uBoneCount", count);
+    } else {
+        p.Set("uModel", item.model);
+        p.SetMat3("uNormalMatrix", item.model.inverse().transpose());
+    }
+}
+
+int DrawMesh(GpuMesh& g, int submesh) {
+    if (submesh < 0 || submesh >= static_cast<int>(g.ranges.size())) return 0;
+    auto [first, count] = g.ranges[static_cast<size_t>(submesh)];
+    if (count == 0) return 0;
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+    return static_cast<int>(count / 3);
+}
+
+}  // namespace
+
+void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
+                              const std::vector<DrawItem>& items) {
+    Impl& m = *impl_;
+    if (!view.target) return;
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    FrameUniforms f;
+    f.viewProj = view.projection * view.view;
+    f.cameraPos = view.position;
+    f.env = &env;
+
+    // Ambient: flat, three colours, or derived from the sky material.
+    Material* skyMat = env.skybox;
+    float ai = env.ambientIntensity;
+    switch (env.ambientMode) {
+        case AmbientMode::Flat:
+            f.ambientSky = f.ambientEquator = f.ambientGround = Rgb(env.ambientSky, ai);
+            break;
+        case AmbientMode::Trilight:
+        case AmbientMode::Custom:
+            f.trilight = true;
+            f.ambientSky = Rgb(env.ambientSky, ai);
+            f.ambientEquator = Rgb(env.ambientEquator, ai);
+            f.ambientGround = Rgb(env.ambientGround, ai);
+            break;
+        case AmbientMode::Skybox:
+            f.trilight = true;
+            if (skyMat) {
+                f.ambientSky =
+                    Rgb(skyMat->properties.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.8f * ai);
+                f.ambientEquator = Rgb(
+                    skyMat->properties.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.6f * ai);
+                f.ambientGround = Rgb(
+                    skyMat->properties.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.5f * ai);
+            } else {
+                f.ambientSky = Rgb(env.ambientSky, ai);
+                f.ambientEquator = Rgb(env.ambientEquator, ai);
+                f.ambientGround = Rgb(env.ambientGround, ai);
+            }
+            break;
+    }
+
+    // Prepare every mesh once (uploads happen outside any pass).
+    for (const DrawItem& item : items)
+        if (item.mesh && item.material) Prepare(*item.mesh);
+
+    // --- sun shadow map ---
+    const SunData& sun = env.sun;
+    bool anyCaster = false;
+    for (const DrawItem& item : items)
+        if (item.castShadows && item.mesh && item.material && item.material->shader()->castShadows)
+            anyCaster = true;
+    if (sun.enabled && sun.shadows && sun.shadowStrength > 0 && anyCaster) {
+        m.EnsureShadowMap();
+        // Fit the light's box around the slice of the view frustum that gets
+        // shadows, in light space, snapped to whole texels so that shadows
+        // stay put while the camera moves.
+        Vector3 dir = sun.direction.normalized();
+        if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
+        Matrix4x4 lightView = LookView(Vector3::zero(), dir);
+        Matrix4x4 invView = view.view.inverse();
+        float farD = std::min(view.farClip, env.shadowDistance);
+        float tanY = std::tan(view.fovY * 0.5f * Mathf::Deg2Rad);
+        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (float d : {view.nearClip, farD}) {
+            float hy = d * tanY, hx = hy * view.aspect;
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    Vector3 world = invView.MultiplyPoint3x4({sx * hx, sy * hy, -d});
+                    Vector3 l = lightView.MultiplyPoint3x4(world);
+                    lo = Vector3::Min(lo, l);
+                    hi = Vector3::Max(hi, l);
+                }
+        }
+        float size = std::max(hi.x - lo.x, hi.y - lo.y);
+        float texel = size / static_cast<float>(m.shadowSize);
+        float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
+        float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
+        float half = size * 0.5f + texel;
+        // Depth covers the slice plus generous room towards the light for
+        // casters outside the view (tall objects, things above the camera).
+        float zNear = -hi.z - 100.0f, zFar = -lo.z + 1.0f;
+        Matrix4x4 lightProj =
+            Matrix4x4::Ortho(cx - half, cx + half, cy - half, cy + half, zNear, zFar);
+        Matrix4x4 lightViewProj = lightProj * lightView;
+        Matrix4x4 bias =
+            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+        f.shadowMatrix = bias * lightViewProj;
+        f.shadows = true;
+        f.shadowTexel = 1.0f / static_cast<float>(m.shadowSize);
+        f.shadowNormalBias = sun.shadowNormalBias * (2 * half / static_cast<float>(m.shadowSize));
+        f.shadowTexture = m.shadowTexture;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glViewport(0, 0, m.shadowSize, m.shadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        float slope = 1.5f;
+        float units = std::max(1.0f, sun.shadowBias / std::max(zFar - zNear, 1e-3f) * 16777215.0f);
+        glPolygonOffset(slope, units);
+        for (const DrawItem& item : items) {
+            if (!item.castShadows || !item.mesh || !item.material ||
+                !item.material->shader()->castShadows)
+                continue;
+            GpuMesh& g = item.mesh->gpu();
+            bool skinned = item.bones && g.hasSkin;
+            GlProgram* p =
+                m.Program(m.depth, ShaderSources::kDepthFragment, "depth", skinned ? kSkinned : 0);
+            if (!p) continue;
+            p->Use();
+            p->Set("uViewProj", lightViewProj);
+            p->Set("uMainTexST", Vector4(0, 0, 1, 1));
+            SetObjectUniforms(*p, item);
+            DrawMesh(g, item.submesh);
+            ++stats_.shadowDrawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // --- main pass ---
+    glBindFramebuffer(GL_FRAMEBUFFER, view.target->GlFramebuffer());
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (view.clear == ClearMode::Skybox || view.clear == ClearMode::SolidColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (view.clear != ClearMode::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear) glClear(clear);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Opaque first (by queue, then program), then the sky, then transparent
+    // back to front.
+    struct Entry {
+        const DrawItem* item;
+        int queue;
+        int variant;
+        float depth;
+    };
+    std::vector<Entry> opaque, transparent;
+    for (const DrawItem& item : items) {
+        if (!item.mesh || !item.material) continue;
+        const Shader& s = *item.material->shader();
+        if (s.family == ShaderFamily::Skybox) continue;
+        GpuMesh& g = item.mesh->gpu();
+        int variant = (item.bones && g.hasSkin ? kSkinned : 0) |
+                      (s.vertexColors ? kVertexColor : 0) |
+                      (s.blend == BlendMode::Additive ? kAdditive : 0);
+        if (s.family == ShaderFamily::Lit) variant |= 64;
+        Vector3 c = item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
+                                                     : item.model.GetPosition();
+        float depth = (c - view.position).sqrMagnitude();
+        int queue = item.material->renderQueue();
+        (queue >= 2500 ? transparent : opaque).push_back({&item, queue, variant, depth});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.item->sortingOrder != b.item->sortingOrder)
+            return a.item->sortingOrder < b.item->sortingOrder;
+        return a.variant < b.variant;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.item->sortingOrder != b.item->sortingOrder)
+            return a.item->sortingOrder < b.item->sortingOrder;
+        return a.depth > b.depth;
+    });
+
+    GlProgram* current = nullptr;
+    std::map<GlProgram*, bool> primed;
+    auto draw = [&](const Entry& e) {
+        const DrawItem& item = *e.item;
+        const Shader& s = *item.material->shader();
+        bool lit = s.family == ShaderFamily::Lit;
+        GlProgram* p =
+            lit ? m.Program(m.lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
+                : m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
+        if (!p) return;
+        if (p != current) {
+            p->Use();
+            current = p;
+            if (!primed[p]) {
+                SetFrameUniforms(*p, f, lit);
+                primed[p] = true;
+            }
+        }
+        ApplyRenderState(s);
+        SetMaterialUniforms(*p, *item.material, item.overrides);
+        SetObjectUniforms(*p, item);
+        GpuMesh& g = item.mesh->gpu();
+        stats_.triangles += DrawMesh(g, item.submesh);
+        ++stats_.drawCalls;
+    };
+    for (const Entry& e : opaque) draw(e);
+
+    if (view.clear == ClearMode::Skybox && skyMat) {
+        const MaterialProperties& sp = skyMat->properties;
+        m.sky.Use();
+        current = &m.sky;
+        m.sky.Set("uInvViewProj", f.viewProj.inverse());
+        m.sky.Set("uCameraPos", view.position);
+        m.sky.Set("uSkyTop", Rgb(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f})));
+        m.sky.Set("uSkyHorizon", Rgb(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f})));
+        m.sky.Set("uSkyGround", Rgb(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f})));
+        m.sky.Set("uSunDir", sun.direction.normalized());
+        m.sky.Set("uSunColor",
+                  sun.enabled ? Rgb(sun.color, std::min(sun.intensity, 1.5f)) : Vector3());
+        m.sky.Set("uSunSize", sp.GetFloat("_SunSize", 0.04f));
+        m.sky.Set("uExposure", sp.GetFloat("_Exposure", 1.0f));
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(m.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
+    for (const Entry& e : transparent) draw(e);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void RenderDevice::DrawUi(const UiDrawList& list, RenderTexture& target) {
+    if (list.vertices.empty()) return;
+    Impl& m = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.GlFramebuffer());
+    glViewport(0, 0, target.width(), target.height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m.ui.Use();
+    m.ui.Set("uScreenSize",
+             Vector2(static_cast<float>(target.width()), static_cast<float>(target.height())));
+    m.ui.Set("uTexture", 0);
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : list.batches) {
+        if (b.vertexCount == 0 || b.firstVertex + b.vertexCount > list.vertices.size()) continue;
+        Texture* t = b.texture ? b.texture : Texture2D::white().get();
+        GLuint name = t->GlTexture();
+        glBindTexture(GL_TEXTURE_2D, name);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+                     static_cast<GLsizei>(b.vertexCount));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void RenderDevice::Present(RenderTexture& frame, int drawableWidth, int drawableHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.GlFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = frame.width() == drawableWidth && frame.height() == drawableHeight;
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, drawableWidth, drawableHeight,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace zk

@@ -1,0 +1,215 @@
+#include "engine/render/ShaderSources.h"
+
+namespace zk::ShaderSources {
+
+const char* const kMeshVertex = R"(#version 330 core
+#define MAX_BONES 128
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in uvec4 aBoneIndex;
+layout(location = 5) in vec4 aBoneWeight;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uMainTexST;
+#ifdef SKINNED
+uniform mat4 uBones[MAX_BONES];
+uniform int uBoneCount;
+#endif
+out vec3 vWorldPos;
+out vec3 vWorldNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+#ifdef SKINNED
+    uvec4 b = min(aBoneIndex, uvec4(uint(max(uBoneCount, 1) - 1)));
+    mat4 skin = uBones[b.x] * aBoneWeight.x + uBones[b.y] * aBoneWeight.y +
+                uBones[b.z] * aBoneWeight.z + uBones[b.w] * aBoneWeight.w;
+    p = skin * p;
+    vWorldNormal = mat3(skin) * aNormal;
+#else
+    p = uModel * p;
+    vWorldNormal = uNormalMatrix * aNormal;
+#endif
+    vWorldPos = p.xyz;
+    vUv = aUv * uMainTexST.zw + uMainTexST.xy;
+    vColor = aColor;
+    gl_Position = uViewProj * p;
+}
+)";
+
+// Shared by the lit and unlit fragment programs.
+#define ZK_FOG_GLSL                                                                             \
+    "uniform int uFogMode;\n"                                                                   \
+    "uniform vec3 uFogColor;\n"                                                                 \
+    "uniform vec3 uFogParams;\n" /* density, start, end */                                      \
+    "uniform vec3 uCameraPos;\n"                                                                \
+    "vec3 ApplyFog(vec3 rgb) {\n"                                                               \
+    "    if (uFogMode == 0) return rgb;\n"                                                      \
+    "    float d = length(vWorldPos - uCameraPos);\n"                                           \
+    "    float f;\n"                                                                            \
+    "    if (uFogMode == 1) f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
+    "    else if (uFogMode == 2) f = exp(-uFogParams.x * d);\n"                                 \
+    "    else { float x = uFogParams.x * d; f = exp(-x * x); }\n"                               \
+    "    f = clamp(f, 0.0, 1.0);\n"                                                             \
+    "#ifdef ADDITIVE\n"                                                                         \
+    "    return rgb * f;\n"                                                                     \
+    "#else\n"                                                                                   \
+    "    return mix(uFogColor, rgb, f);\n"                                                      \
+    "#endif\n"                                                                                  \
+    "}\n"
+
+const char* const kLitFragment =
+    "#version 330 core\n"
+    "in vec3 vWorldPos;\n"
+    "in vec3 vWorldNormal;\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "out vec4 fragColor;\n" ZK_FOG_GLSL
+    R"(
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uMainTex;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uAmbientTrilight;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec4 uPointColor[8];
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+uniform float uShadowNormalBias;
+uniform vec2 uShadowTexel;
+
+float SunShadow(vec3 n) {
+    vec4 c = uShadowMatrix * vec4(vWorldPos + n * uShadowNormalBias, 1.0);
+    vec3 s = c.xyz / c.w;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            lit += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uShadowTexel, s.z));
+    return lit / 9.0;
+}
+
+void main() {
+    vec4 albedo = texture(uMainTex, vUv) * uColor;
+#ifdef VERTEX_COLOR
+    albedo *= vColor;
+#endif
+    vec3 n = normalize(vWorldNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = uAmbientSky;
+    if (uAmbientTrilight != 0)
+        ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
+                             : mix(uAmbientEquator, uAmbientGround, -n.y);
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    float shadow = 1.0;
+    if (uShadows != 0 && ndl > 0.0) shadow = mix(1.0, SunShadow(n), uShadowStrength);
+    vec3 light = ambient + uSunColor * (ndl * shadow);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        float a = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    }
+    vec3 rgb = albedo.rgb * light + uEmission.rgb;
+    fragColor = vec4(ApplyFog(rgb), albedo.a);
+}
+)";
+
+const char* const kUnlitFragment =
+    "#version 330 core\n"
+    "in vec3 vWorldPos;\n"
+    "in vec3 vWorldNormal;\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "out vec4 fragColor;\n" ZK_FOG_GLSL
+    R"(
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uMainTex;
+void main() {
+    vec4 c = texture(uMainTex, vUv) * uColor;
+#ifdef VERTEX_COLOR
+    c *= vColor;
+#endif
+    fragColor = vec4(ApplyFog(c.rgb + uEmission.rgb), c.a);
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vWorldNormal;
+in vec2 vUv;
+in vec4 vColor;
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform float uExposure;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    vec3 c;
+    if (dir.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.45));
+    else c = mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.3));
+    float s = dot(dir, -uSunDir);
+    float disc = smoothstep(1.0 - uSunSize * 0.06, 1.0 - uSunSize * 0.04, s);
+    float glow = pow(max(s, 0.0), 64.0) * 0.35;
+    c += uSunColor * (disc + glow) * step(0.0, dir.y + 0.02);
+    fragColor = vec4(c * uExposure, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace zk::ShaderSources

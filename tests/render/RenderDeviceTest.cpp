@@ -1,0 +1,296 @@
+// Draws small scenes straight through the render device and checks pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Skinning.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiDrawList.h"
+#include "tests/render/GlTestContext.h"
+
+namespace zk {
+namespace {
+
+// A camera at 'eye' looking along +z-forward rotation 'rot'.
+ViewData MakeView(RenderTexture& target, const Vector3& eye, const Quaternion& rot,
+                  float fovY = 60) {
+    ViewData v;
+    Matrix4x4 cameraToWorld = Matrix4x4::TRS(eye, rot, Vector3::one());
+    v.view = Matrix4x4::Scale({1, 1, -1}) * cameraToWorld.inverse();
+    v.aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    v.fovY = fovY;
+    v.nearClip = 0.1f;
+    v.farClip = 100;
+    v.projection = Matrix4x4::Perspective(fovY, v.aspect, v.nearClip, v.farClip);
+    v.position = eye;
+    v.width = target.width();
+    v.height = target.height();
+    v.clear = ClearMode::SolidColor;
+    v.background = Color(0, 0, 1, 1);
+    v.target = &target;
+    return v;
+}
+
+bool Near(Color32 a, Color32 b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::shared_ptr<Material> Unlit(const Color& c) {
+    auto m = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    m->SetColor(c);
+    return m;
+}
+
+TEST(RenderDevice, UnlitQuadFacingCameraCoversCentreAndBackfacesAreCulled) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(64, 64);
+    auto quad = Primitives::Quad(1);
+    auto red = Unlit(Color::red());
+    ViewData view = MakeView(target, {0, 0, -2}, Quaternion::identity());
+
+    DrawItem item;
+    item.mesh = quad.get();
+    item.material = red.get();
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, EnvironmentData{}, {item});
+    Image front = target.ReadPixels();
+    EXPECT_TRUE(Near(front.at(32, 32), Color32(255, 0, 0))) << int(front.at(32, 32).r);
+    EXPECT_TRUE(Near(front.at(1, 1), Color32(0, 0, 255)));
+
+    // Seen from behind, the quad's back face is culled.
+    ViewData behind = MakeView(target, {0, 0, 2}, Quaternion::Euler(0, 180, 0));
+    gl->device->RenderView(behind, EnvironmentData{}, {item});
+    Image back = target.ReadPixels();
+    EXPECT_TRUE(Near(back.at(32, 32), Color32(0, 0, 255)));
+}
+
+TEST(RenderDevice, ScreenOrientationIsBottomLeftOriginWithXRight) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(64, 64);
+    auto cube = Primitives::Cube(Vector3(0.4f, 0.4f, 0.4f));
+    auto red = Unlit(Color::red());
+    auto green = Unlit(Color::green());
+    ViewData view = MakeView(target, {0, 0, -3}, Quaternion::identity());
+    DrawItem right, top;
+    right.mesh = top.mesh = cube.get();
+    right.material = red.get();
+    right.model = Matrix4x4::Translate({0.8f, 0, 0});
+    top.material = green.get();
+    top.model = Matrix4x4::Translate({0, 0.8f, 0});
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, EnvironmentData{}, {right, top});
+    Image img = target.ReadPixels();
+    // World +x appears on the right, +y at the top (rows counted from the bottom).
+    EXPECT_TRUE(Near(img.at(32 + 16, 32), Color32(255, 0, 0)));
+    EXPECT_TRUE(Near(img.at(32, 32 + 16), Color32(0, 255, 0)));
+    EXPECT_TRUE(Near(img.at(32 - 16, 32), Color32(0, 0, 255)));
+}
+
+TEST(RenderDevice, PropertyBlockAndTextureOffsetOverrideWithoutTouchingMaterial) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(64, 64);
+    auto quad = Primitives::Quad(2);
+    // Left half black, right half white.
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, Color32(0, 0, 0));
+    tex->SetPixel(1, 0, Color32(255, 255, 255));
+    tex->filterMode = FilterMode::Point;
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+    mat->SetMainTexture(tex);
+    ViewData view = MakeView(target, {0, 0, -1}, Quaternion::identity(), 90);
+    DrawItem item;
+    item.mesh = quad.get();
+    item.material = mat.get();
+
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, EnvironmentData{}, {item});
+    Image plain = target.ReadPixels();
+    EXPECT_TRUE(Near(plain.at(16, 32), Color32(0, 0, 0)));
+    EXPECT_TRUE(Near(plain.at(48, 32), Color32(255, 255, 255)));
+
+    // Offset by half a texture: the halves swap.
+    mat->SetMainTextureOffset({0.5f, 0});
+    gl->device->RenderView(view, EnvironmentData{}, {item});
+    Image shifted = target.ReadPixels();
+    EXPECT_TRUE(Near(shifted.at(16, 32), Color32(255, 255, 255)));
+    EXPECT_TRUE(Near(shifted.at(48, 32), Color32(0, 0, 0)));
+
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color(1, 0, 0, 1));
+    item.overrides = &block.properties;
+    gl->device->RenderView(view, EnvironmentData{}, {item});
+    Image tinted = target.ReadPixels();
+    EXPECT_TRUE(Near(tinted.at(16, 32), Color32(255, 0, 0)));
+    EXPECT_EQ(mat->color(), Color::white());
+}
+
+TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(128, 128);
+    auto floor = Primitives::Plane(10);
+    auto cube = Primitives::Cube();
+    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    // Looking straight down on the floor, the sun slanted towards +x.
+    ViewData view = MakeView(target, {0, 6, 0}, Quaternion::Euler(90, 0, 0), 60);
+    EnvironmentData env;
+    env.ambientMode = AmbientMode::Flat;
+    env.ambientSky = Color(0.2f, 0.2f, 0.2f);
+    env.sun.enabled = true;
+    env.sun.direction = Vector3(1, -1, 0).normalized();
+    env.sun.intensity = 1;
+    DrawItem f, c;
+    f.mesh = floor.get();
+    f.material = white.get();
+    c.mesh = cube.get();
+    c.material = white.get();
+    c.model = Matrix4x4::Translate({0, 1.5f, 0});
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, env, {f, c});
+    Image img = target.ReadPixels();
+    // The view's image x runs along world +x: the shadow falls right of the
+    // cube (the sun shines towards +x), the left side stays lit.
+    auto brightness = [&](int x, int y) { return img.at(x, y).r; };
+    int lit = brightness(12, 64);
+    int shadowed = brightness(64 + 38, 64);
+    EXPECT_GT(lit, 150);
+    EXPECT_LT(shadowed, 90);
+    EXPECT_GT(lit - shadowed, 80);
+
+    // Without shadows the same spot is lit.
+    env.sun.shadows = false;
+    gl->device->RenderView(view, env, {f, c});
+    Image noShadow = target.ReadPixels();
+    EXPECT_GT(noShadow.at(64 + 38, 64).r, 150);
+}
+
+// Two stacked blocks on two bones; the upper block bends 90 degrees about z.
+struct BentBar {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    std::vector<Matrix4x4> palette;
+    BentBar() {
+        auto block = Primitives::Cube(Vector3(0.3f, 1, 0.3f));
+        std::vector<Vector3> pos, nor;
+        std::vector<uint32_t> idx;
+        for (float dy : {-0.5f, 0.5f}) {
+            uint32_t base = static_cast<uint32_t>(pos.size());
+            for (const Vector3& v : block->vertices()) pos.push_back(v + Vector3(0, dy, 0));
+            nor.insert(nor.end(), block->normals().begin(), block->normals().end());
+            for (uint32_t i : block->GetTriangles(0)) idx.push_back(base + i);
+        }
+        mesh->SetVertices(pos);
+        mesh->SetNormals(nor);
+        mesh->SetTriangles(idx);
+        std::vector<BoneWeight> w(mesh->vertexCount());
+        for (int i = 0; i < mesh->vertexCount(); ++i) {
+            bool upper = i >= block->vertexCount();
+            w[i].boneIndex0 = upper ? 1 : 0;
+            w[i].weight0 = 1;
+        }
+        mesh->SetBoneWeights(w);
+        // Bone 1 sits at the bar's centre; bind poses are the inverse rest poses.
+        Matrix4x4 rest0 = Matrix4x4::Translate({0, -1, 0});
+        Matrix4x4 rest1 = Matrix4x4::Translate({0, 0, 0});
+        mesh->SetBindposes({rest0.inverse(), rest1.inverse()});
+        Matrix4x4 pose1 = Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, -90), Vector3::one());
+        palette = {rest0 * mesh->bindposes()[0], pose1 * mesh->bindposes()[1]};
+    }
+};
+
+TEST(RenderDevice, GpuSkinningMatchesCpuSkinningAndFollowsReuploadedWeights) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(96, 96);
+    BentBar bar;
+    auto mat = Unlit(Color::white());
+    ViewData view = MakeView(target, {0, 0, -5}, Quaternion::identity());
+
+    auto renderGpu = [&] {
+        DrawItem item;
+        item.mesh = bar.mesh.get();
+        item.material = mat.get();
+        item.bones = bar.palette.data();
+        item.boneCount = static_cast<int>(bar.palette.size());
+        gl->device->RenderView(view, EnvironmentData{}, {item});
+        return target.ReadPixels();
+    };
+    auto renderCpu = [&] {
+        Mesh baked(*bar.mesh);
+        std::vector<Vector3> p, n;
+        SkinVertices(*bar.mesh, bar.palette, p, n);
+        baked.SetVertices(p);
+        baked.SetNormals(n);
+        baked.SetBoneWeights({});
+        DrawItem item;
+        item.mesh = &baked;
+        item.material = mat.get();
+        gl->device->RenderView(view, EnvironmentData{}, {item});
+        return target.ReadPixels();
+    };
+    auto differing = [](const Image& a, const Image& b) {
+        int d = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            if (!Near(a.pixels[i], b.pixels[i], 0)) ++d;
+        return d;
+    };
+
+    gl->device->BeginFrame();
+    Image gpu = renderGpu();
+    Image cpu = renderCpu();
+    EXPECT_EQ(differing(gpu, cpu), 0);
+    // Bent: the upper half points along +x (right of centre), nothing above.
+    EXPECT_TRUE(Near(gpu.at(48 + 12, 48), Color32(255, 255, 255)));
+    EXPECT_TRUE(Near(gpu.at(48, 48 + 12), Color32(0, 0, 255)));
+
+    // Rebinding every vertex to bone 0 straightens the bar on the next draw.
+    std::vector<BoneWeight> w = bar.mesh->boneWeights();
+    for (auto& b : w) b.boneIndex0 = 0;
+    bar.mesh->SetBoneWeights(w);
+    Image straight = renderGpu();
+    EXPECT_EQ(differing(straight, renderCpu()), 0);
+    EXPECT_TRUE(Near(straight.at(48, 48 + 12), Color32(255, 255, 255)));
+    EXPECT_TRUE(Near(straight.at(48 + 12, 48), Color32(0, 0, 255)));
+}
+
+TEST(RenderDevice, UiDrawListDrawsRectsInPixelsOverTheScene) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(64, 32);
+    ViewData view = MakeView(target, {0, 0, -2}, Quaternion::identity());
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, EnvironmentData{}, {});
+    UiDrawList ui;
+    ui.AddRect(10, 5, 20, 15, 0, 0, 1, 1, Color32(255, 0, 0, 255));
+    // Half-transparent green over the red one's right half.
+    ui.AddRect(15, 5, 30, 15, 0, 0, 1, 1, Color32(0, 255, 0, 128));
+    gl->device->DrawUi(ui, target);
+    Image img = target.ReadPixels();
+    EXPECT_TRUE(Near(img.at(12, 10), Color32(255, 0, 0)));
+    EXPECT_TRUE(Near(img.at(17, 10), Color32(127, 128, 0), 3));
+    EXPECT_TRUE(Near(img.at(25, 10), Color32(0, 128, 127), 3));
+    EXPECT_TRUE(Near(img.at(12, 20), Color32(0, 0, 255)));  // above: y grows upwards
+    EXPECT_TRUE(Near(img.at(12, 2), Color32(0, 0, 255)));
+}
+
+TEST(ImageFile, PngRoundTripKeepsPixelsAndBottomRowFirstOrder) {
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    img.pixels = {{255, 0, 0},      {0, 255, 0},      {0, 0, 255},  // bottom row
+                  {10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}};
+    std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/roundtrip.png";
+    ASSERT_TRUE(WritePng(path, img));
+    Image back;
+    ASSERT_TRUE(ReadPng(path, back));
+    ASSERT_EQ(back.width, 3);
+    ASSERT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, img.pixels);
+    EXPECT_FALSE(ReadPng(path + ".missing", back));
+}
+
+}  // namespace
+}  // namespace zk
