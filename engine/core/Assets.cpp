@@ -17,6 +17,7 @@ struct LoaderEntry {
 };
 struct State {
     fs::path root = "assets";
+    std::vector<fs::path> extraRoots;
     std::map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
 };
@@ -60,20 +61,25 @@ std::optional<fs::path> Assets::Resolve(std::string_view name,
                    std::string(name) + "\"");
         return std::nullopt;
     }
-    for (const std::string& ext : extensions) {
-        fs::path p = S().root / (std::string(name) + ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        // Links may still point elsewhere; the real path must stay under the root.
-        fs::path real = fs::weakly_canonical(p, ec);
-        if (ec) continue;
-        auto rel = real.lexically_relative(S().root);
-        if (rel.empty() || *rel.begin() == "..") {
-            Log::Error("[Assets.Resolve] refused asset outside the assets folder: \"" +
-                       std::string(name) + "\"");
-            return std::nullopt;
+    std::vector<const fs::path*> roots;
+    for (const fs::path& r : S().extraRoots) roots.push_back(&r);
+    roots.push_back(&S().root);
+    for (const fs::path* root : roots) {
+        for (const std::string& ext : extensions) {
+            fs::path p = *root / (std::string(name) + ext);
+            std::error_code ec;
+            if (!fs::is_regular_file(p, ec)) continue;
+            // Links may still point elsewhere; the real path must stay under its root.
+            fs::path real = fs::weakly_canonical(p, ec);
+            if (ec) continue;
+            auto rel = real.lexically_relative(*root);
+            if (rel.empty() || *rel.begin() == "..") {
+                Log::Error("[Assets.Resolve] refused asset outside the assets folder: \"" +
+                           std::string(name) + "\"");
+                return std::nullopt;
+            }
+            return real;
         }
-        return real;
     }
     return std::nullopt;
 }

@@ -25,8 +25,13 @@ public:
     using AnyLoader = std::function<std::shared_ptr<void>(const std::filesystem::path& file,
                                                           const std::string& name)>;
 
+    /// The game's own asset folder; searched last.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
+    /// An extra folder searched before the root (fixture assets, mods); the
+    /// folders added first are searched first.
+    static void AddSearchRoot(const std::filesystem::path& root);
+    static void ClearSearchRoots();
 
     /// The file for a name with one of the extensions (".json"), or nothing if
     /// the name is unsafe (logged) or no such file exists (silent).

@@ -1,0 +1,38 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneSerializer.h"
+#include "game/app/LevelTable.h"
+#include "game/app/Main.h"
+#include "game/battle/Level.h"
+#include "game/battle/LevelScript.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/levels/TimedLevelResult.h"
+#include "game/services/ByteBrewManager.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/MaxSdkManager.h"
+#include "game/services/OdeeoManager.h"
+#include "game/services/ReviewManager.h"
+
+namespace zarvik {
+
+void RegisterGameTypes() {
+    using zk::ComponentRegistry;
+    zk::SceneSerializer::RegisterPrefabLoader();
+    // app
+    ComponentRegistry::Register<Main>();
+    ComponentRegistry::Register<LevelTable>();
+    // battle and levels
+    ComponentRegistry::Register<Level>();
+    ComponentRegistry::Register<LevelScript>();
+    ComponentRegistry::Register<ZarvikLevel>();
+    ComponentRegistry::Register<TimedLevelResult>();
+    // services
+    ComponentRegistry::Register<FirebaseManager>();
+    ComponentRegistry::Register<ByteBrewManager>();
+    ComponentRegistry::Register<MaxSdkManager>();
+    ComponentRegistry::Register<OdeeoManager>();
+    ComponentRegistry::Register<ReviewManager>();
+}
+
+}  // namespace zarvik

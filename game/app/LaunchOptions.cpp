@@ -1,0 +1,109 @@
+#include "game/app/LaunchOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace zarvik {
+
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+template <class T>
+bool ToInt(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* LaunchOptions::Usage() {
+    return "usage: zarvik [options]\n"
+           "  --headless                 no window and no audio device; fixed frame time\n"
+           "  --frames N                 stop after N frames\n"
+           "  --seconds S                stop after S seconds of unscaled time\n"
+           "  --frame-dt S               frame time of a headless run (default 1/60)\n"
+           "  --seed N                   seed of the random source (default 1)\n"
+           "  --data-dir DIR             where preferences and logs are kept\n"
+           "  --assets DIR               extra asset folder, searched first (repeatable)\n"
+           "  --level-table NAME         play the level table asset NAME\n"
+           "  --report FILE              write a JSON summary of the run at exit\n"
+           "  --screenshot PATH          write the last frame as PNG\n"
+           "  --screenshot-every N DIR   write a PNG every N frames into DIR\n"
+           "  --input-script FILE        replay scripted pointer events\n"
+           "  --autoplay                 let the bot play\n"
+           "  --online | --offline       force network reachability\n"
+           "  --analytics-report DIR     summarise the analytics logs in DIR and exit\n"
+           "  --dev                      development mode: editor logs and shortcuts\n"
+           "  --help                     this text\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    LaunchOptions o;
+    auto need = [&](size_t& i, int count) -> bool {
+        if (i + static_cast<size_t>(count) >= args.size()) {
+            error = "option " + args[i] + " needs " + std::to_string(count) + " value(s)";
+            return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--dev") o.dev = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--online") o.online = true;
+        else if (a == "--offline") o.online = false;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (!need(i, 1)) return std::nullopt;
+            if (!ToInt(args[++i], o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number >= 0, not '" + args[i] + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds" || a == "--frame-dt") {
+            if (!need(i, 1)) return std::nullopt;
+            double v;
+            if (!ToDouble(args[++i], v) || !(v > 0)) {
+                error = a + " needs a positive number, not '" + args[i] + "'";
+                return std::nullopt;
+            }
+            (a == "--seconds" ? o.seconds : o.frameDt) = v;
+        } else if (a == "--seed") {
+            if (!need(i, 1)) return std::nullopt;
+            if (!ToInt(args[++i], o.seed)) {
+                error = "--seed needs a whole number, not '" + args[i] + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot-every") {
+            if (!need(i, 2)) return std::nullopt;
+            if (!ToInt(args[i + 1], o.screenshotEvery) || o.screenshotEvery <= 0) {
+                error = "--screenshot-every needs a positive frame count";
+                return std::nullopt;
+            }
+            o.screenshotDir = args[i + 2];
+            i += 2;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--level-table" ||
+                   a == "--report" || a == "--screenshot" || a == "--input-script" ||
+                   a == "--analytics-report" || a == "--boot") {
+            if (!need(i, 1)) return std::nullopt;
+            const std::string& v = args[++i];
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--assets") o.assetDirs.push_back(v);
+            else if (a == "--level-table") o.levelTable = v;
+            else if (a == "--report") o.report = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--input-script") o.inputScript = v;
+            else if (a == "--analytics-report") o.analyticsReport = v;
+            else o.boot = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace zarvik

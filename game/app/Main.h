@@ -1,0 +1,81 @@
+#pragma once
+// The app driver: boots the game and drives it from level to level through
+// start, review, network check and interstitial. Publishes the shared
+// registries every other system reaches.
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "game/app/IntState.h"
+
+namespace zarvik {
+
+class UserData;
+class GameData;
+class ZarvikLevel;
+class LevelTable;
+class FirebaseManager;
+class ByteBrewManager;
+class MaxSdkManager;
+class OdeeoManager;
+class ReviewManager;
+class ResolutionManager;
+
+class Main : public zk::Component {
+    ZK_COMPONENT(Main, zk::Component)
+public:
+    // Shared registries, set at start-up.
+    static UserData* user;
+    static GameData* game;
+    static ZarvikLevel* level;
+
+    // Scene references.
+    zk::Ref<FirebaseManager> firebaseManager;
+    zk::Ref<ByteBrewManager> bytebrewManager;
+    zk::Ref<MaxSdkManager> maxSdkManager;
+    zk::Ref<ReviewManager> review;
+    zk::Ref<OdeeoManager> odeeoManager;
+    zk::Ref<LevelTable> levelTable;
+    std::unique_ptr<ResolutionManager> resolutionManager;
+
+    Main();
+    ~Main() override;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    template <class V>
+    void Fields(V& v) {
+        Super::Fields(v);
+        v("firebaseManager", firebaseManager);
+        v("bytebrewManager", bytebrewManager);
+        v("maxSdkManager", maxSdkManager);
+        v("review", review);
+        v("odeeoManager", odeeoManager);
+        v("levelTable", levelTable);
+    }
+
+    static constexpr int State_Default = 0;
+    static constexpr int State_StartLevel = 1;
+    static constexpr int State_OpenReview = 2;
+    static constexpr int State_CheckNetwork = 3;
+    static constexpr int State_PlayInterstitial = 4;
+
+    int state() const { return state_.state(); }
+
+private:
+    void UpdateFrame();
+    void CoStartLevel();
+    void CoOpenReview();
+    void CoCheckNetwork();
+    void CoPlayInterstitial();
+    void UpdateEditorShortcuts();
+    bool LoadLevel();
+
+    IntState state_;
+    std::unique_ptr<UserData> ownedUser_;
+    std::unique_ptr<GameData> ownedGame_;
+    zk::Ref<ZarvikLevel> level_;
+};
+
+}  // namespace zarvik

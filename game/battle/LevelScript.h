@@ -1,0 +1,16 @@
+#pragma once
+// Base of the per-level gimmick scripts; the level calls both operations.
+#include "engine/core/GameObject.h"
+
+namespace zarvik {
+
+class LevelScript : public zk::Component {
+    ZK_COMPONENT(LevelScript, zk::Component)
+public:
+    /// Once, when the level starts.
+    virtual void StartLevel() {}
+    /// Every frame, after all frame updates.
+    virtual void ManualLateUpdate() {}
+};
+
+}  // namespace zarvik

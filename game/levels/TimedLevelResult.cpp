@@ -1,0 +1,24 @@
+#include "game/levels/TimedLevelResult.h"
+
+#include "engine/core/Log.h"
+#include "game/battle/ZarvikLevel.h"
+
+namespace zarvik {
+
+void TimedLevelResult::StartLevel() { frames_ = 0; }
+
+void TimedLevelResult::ManualLateUpdate() {
+    if (++frames_ < afterFrames) return;
+    auto* level = gameObject().GetComponent<Level>();
+    if (!level || !level->loop()) return;
+    if (result == "cleared")
+        level->cleared = true;
+    else if (result == "failed")
+        level->failed = true;
+    else if (result == "retry")
+        level->retry = true;
+    else
+        zk::Log::Error("[TimedLevelResult.ManualLateUpdate] unknown result \"" + result + "\"");
+}
+
+}  // namespace zarvik
