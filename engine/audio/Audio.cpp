@@ -4,6 +4,7 @@
 
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/World.h"
 
 namespace zk {
 namespace {
@@ -11,6 +12,16 @@ namespace {
 std::unique_ptr<AudioDevice>& Current() {
     static std::unique_ptr<AudioDevice> device;
     return device;
+}
+
+struct SyncPoint {
+    const World* world = nullptr;
+    uint64_t device = 0;
+    double time = 0.0;  // the world's unscaled time the device was last advanced to
+};
+SyncPoint& LastSync() {
+    static SyncPoint point;
+    return point;
 }
 
 std::unique_ptr<AudioDevice> Make(AudioBackend backend) {
@@ -62,6 +73,23 @@ bool Audio::isOpen() {
 
 void Audio::Close() {
     Current().reset();
+}
+
+}  // namespace zk
+
+namespace zk {
+
+void Audio::Sync() {
+    const World* world = World::active();
+    if (!world || !Current()) return;
+    const double now = world->clock().unscaledTime;
+    SyncPoint& last = LastSync();
+    if (last.world != world || last.device != Current()->serial() || now < last.time) {
+        last = SyncPoint{world, Current()->serial(), now};
+        return;
+    }
+    Current()->Advance(now - last.time);
+    last.time = now;
 }
 
 }  // namespace zk

@@ -30,6 +30,10 @@ public:
     /// The current device, opened with Auto (or ZK_AUDIO) on first use.
     static AudioDevice& device();
     static bool isOpen();
+    /// Advances the device to the active world's real (unscaled) time. Called by
+    /// the audio system each frame and by sources before they look at a voice; a
+    /// new world or a new device starts counting afresh.
+    static void Sync();
     /// Closes the device. Voices held by live sources become invalid ids that
     /// the next device ignores.
     static void Close();
