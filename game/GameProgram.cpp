@@ -19,6 +19,7 @@
 #include "game/app/LevelTable.h"
 #include "game/app/Main.h"
 #include "game/app/RunReport.h"
+#include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
 
 namespace zarvik {
@@ -56,7 +57,7 @@ void WriteReport(const LaunchOptions& options, const zk::World& world) {
     nlohmann::ordered_json run = RunReport::Get().ToJson();
     out["levels"] = run["levels"];
     out["moments"] = run["moments"];
-    out["user"] = Main::user ? Main::user->ToJson() : nlohmann::ordered_json(nullptr);
+    out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
     std::ofstream file(options.report);
     file << out.dump(2) << "\n";
 }

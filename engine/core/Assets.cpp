@@ -152,3 +152,19 @@ std::optional<std::string> Assets::ReadText(std::string_view fileName) {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+void Assets::AddSearchRoot(const std::filesystem::path& root) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(root, ec);
+    S().extraRoots.push_back(ec ? root : canonical);
+    S().cache.clear();
+}
+
+void Assets::ClearSearchRoots() {
+    S().extraRoots.clear();
+    S().cache.clear();
+}
+
+}  // namespace zk

@@ -79,19 +79,25 @@ private:
 
 /// Declares a component type. Put it first in the class body:
 ///   class Foo : public zk::Component { ZK_COMPONENT(Foo, zk::Component) ... };
-/// and register the type once at start-up with zk::ComponentRegistry::Register<Foo>().
-#define ZK_COMPONENT(Type, BaseType)                                                  \
-public:                                                                               \
-    using Super = BaseType;                                                           \
-    static const ::zk::ComponentType& StaticType() {                                  \
+/// and define it once in the type's .cpp, inside the same namespace:
+///   ZK_COMPONENT_IMPL(Foo)
+/// The definition lives in the .cpp so that the types named by Ref<T> fields
+/// only need to be complete there (headers can forward-declare them).
+/// Register the type once at start-up with zk::ComponentRegistry::Register<Foo>().
+#define ZK_COMPONENT(Type, BaseType)                                   \
+public:                                                                \
+    using Super = BaseType;                                            \
+    static const ::zk::ComponentType& StaticType();                    \
+    const ::zk::ComponentType& type() const override;                  \
+                                                                       \
+private:
+
+#define ZK_COMPONENT_IMPL(Type)                                                       \
+    const ::zk::ComponentType& Type::StaticType() {                                   \
         static const ::zk::ComponentType& t = ::zk::ComponentType::Make<Type>(#Type); \
         return t;                                                                     \
     }                                                                                 \
-    const ::zk::ComponentType& type() const override {                                \
-        return StaticType();                                                          \
-    }                                                                                 \
-                                                                                      \
-private:
+    const ::zk::ComponentType& Type::type() const { return StaticType(); }
 
 namespace zk::detail {
 template <class T>

@@ -229,3 +229,7 @@ void Main::OnDestroy() {
 }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(Main)
+}  // namespace zarvik

@@ -18,3 +18,7 @@ void ZarvikLevel::OnDestroy() {
 }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(ZarvikLevel)
+}  // namespace zarvik

@@ -22,3 +22,7 @@ void TimedLevelResult::ManualLateUpdate() {
 }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(TimedLevelResult)
+}  // namespace zarvik

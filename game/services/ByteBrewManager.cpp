@@ -7,3 +7,7 @@ void ByteBrewManager::OnStartLevel(int) { ++queued_; }
 void ByteBrewManager::OnClearLevel(int) { ++queued_; }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(ByteBrewManager)
+}  // namespace zarvik

@@ -10,3 +10,7 @@ void FirebaseManager::OnStartLevel(int) { ++queued_; }
 void FirebaseManager::OnClearLevel(int) { ++queued_; }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(FirebaseManager)
+}  // namespace zarvik

@@ -22,3 +22,7 @@ void MaxSdkManager::PlayInterstitial() {
 }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(MaxSdkManager)
+}  // namespace zarvik

@@ -8,3 +8,7 @@ void OdeeoManager::Initialize(const std::string& advertisingId) {
 void OdeeoManager::PlayIconAd() { ++iconAdRequests_; }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(OdeeoManager)
+}  // namespace zarvik

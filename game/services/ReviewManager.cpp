@@ -11,3 +11,7 @@ void ReviewManager::OpenReview() {
 }
 
 }  // namespace zarvik
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(ReviewManager)
+}  // namespace zarvik

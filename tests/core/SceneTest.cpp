@@ -65,6 +65,9 @@ public:
     }
 };
 
+ZK_COMPONENT_IMPL(Probe)
+ZK_COMPONENT_IMPL(Linker)
+
 class SceneTest : public testing::Test {
 protected:
     void SetUp() override {

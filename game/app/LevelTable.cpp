@@ -1,0 +1,5 @@
+#include "game/app/LevelTable.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(LevelTable)
+}  // namespace zarvik

@@ -1,0 +1,5 @@
+#include "game/battle/Level.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(Level)
+}  // namespace zarvik

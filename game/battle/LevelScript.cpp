@@ -1,0 +1,5 @@
+#include "game/battle/LevelScript.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(LevelScript)
+}  // namespace zarvik
