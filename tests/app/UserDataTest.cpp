@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/math/Random.h"
+#include "game/app/SaveDataUtil.h"
+#include "game/app/UserData.h"
+
+namespace zarvik {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each test gets an empty data directory and a wall clock it moves by hand.
+class UserDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zk_userdata_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        zk::Paths::SetDataDir(dir_);
+        zk::Prefs::Reload();
+        zk::Prefs::DeleteAll();
+        UserData::SetClock([this] { return now_; });
+        previousSink_ = zk::Log::SetSink([this](zk::LogLevel level, std::string_view message) {
+            if (level == zk::LogLevel::Error) errors_.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        zk::Log::SetSink(std::move(previousSink_));
+        UserData::SetClock(nullptr);
+        zk::Prefs::DeleteAll();
+        zk::Prefs::Reload();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // What a restart of the app would read: the preferences file on disk.
+    static std::string StoredOnDisk() {
+        zk::Prefs::Reload();
+        return zk::Prefs::GetString("user_data");
+    }
+    static void Store(const std::string& text) {
+        zk::Prefs::SetString("user_data", text);
+        zk::Prefs::Save();
+        zk::Prefs::Reload();
+    }
+
+    std::filesystem::path dir_;
+    UserData::TimePoint now_ = UserData::TimePoint(1'800'000'000s);
+    std::vector<std::string> errors_;
+    zk::Log::Sink previousSink_;
+};
+
+TEST_F(UserDataTest, FirstStartStoresTheSeventeenKeysInOrder) {
+    std::unique_ptr<UserData> user = UserData::Load();
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->created);
+    EXPECT_EQ(user->abTest1, "Inter_40");
+    EXPECT_FLOAT_EQ(user->interstitialDuration, 40);
+    EXPECT_EQ(user->interstitialTime, now_);
+    EXPECT_TRUE(user->adjustAdId.empty());
+    EXPECT_EQ(StoredOnDisk(),
+              R"({"level":0,"sound":true,"vibration":true,"banner":false,"interstitial":false,)"
+              R"("rewarded":false,"ui":false,"reviewed":false,"requestReviewTime":3600,)"
+              R"("abTest1":"Inter_40","abTest1List":["Inter_40"],"abTest2":"","abTest2List":[],)"
+              R"("abTest3":"","abTest3List":[],"created":true,"resolutionRatio":0.5})");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(UserDataTest, StoredRecordRoundTripsAndRunOnlyFieldsReset) {
+    {
+        auto user = UserData::Load();
+        user->level = 12;
+        user->sound = false;
+        user->reviewed = true;
+        user->abTest2List = {"A", "B"};
+        user->abTest2 = "B";
+        user->created = false;
+        user->resolutionRatio = 0.6f;
+        user->interstitialCount = 5;
+        user->adjustAdId = "device-id";
+        user->interstitialDuration = 60;
+        user->Save();
+    }
+    EXPECT_NE(StoredOnDisk().find(R"("resolutionRatio":0.6})"), std::string::npos)
+        << "a float is written as it reads, not with its binary tail";
+    now_ += 100s;
+    auto user = UserData::Load();
+    EXPECT_EQ(user->level, 12);
+    EXPECT_FALSE(user->sound);
+    EXPECT_TRUE(user->reviewed);
+    EXPECT_EQ(user->abTest2List, std::vector<std::string>({"A", "B"}));
+    EXPECT_EQ(user->abTest2, "B");
+    EXPECT_FALSE(user->created);
+    EXPECT_FLOAT_EQ(user->resolutionRatio, 0.6f);
+    // Never persisted: back to construction values.
+    EXPECT_EQ(user->interstitialCount, 0);
+    EXPECT_TRUE(user->adjustAdId.empty());
+    EXPECT_FLOAT_EQ(user->interstitialDuration, 40);
+    EXPECT_EQ(user->interstitialTime, now_);
+}
+
+TEST_F(UserDataTest, MissingKeysKeepConstructionValuesUnknownKeysIgnored) {
+    Store(R"({"level":-3,"sound":false,"abTest1":"Inter_60","unknown":[1,2],"created":false})");
+    auto user = UserData::Load();
+    EXPECT_EQ(user->level, 0);  // raised in memory only
+    EXPECT_NE(StoredOnDisk().find(R"("level":-3)"), std::string::npos);
+    EXPECT_FALSE(user->sound);
+    EXPECT_TRUE(user->vibration);
+    EXPECT_FLOAT_EQ(user->resolutionRatio, 0.5f);
+    EXPECT_EQ(user->requestReviewTime, 3600);
+    EXPECT_EQ(user->abTest1List, std::vector<std::string>({"Inter_40"}));
+    // The group drawn in an earlier run does not pace this run.
+    EXPECT_EQ(user->abTest1, "Inter_60");
+    EXPECT_FLOAT_EQ(user->interstitialDuration, 40);
+    EXPECT_FALSE(user->created);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(UserDataTest, UnreadableTextIsReplacedByAFreshRecord) {
+    const char* corrupt[] = {
+        R"({"level":3,"sound":tr)",  // cut off
+        R"([1,2,3])",                // not an object
+        R"({"level":"three"})",      // wrong type
+        R"({"abTest1List":"Inter_40"})",
+        "null",
+    };
+    for (const char* text : corrupt) {
+        errors_.clear();
+        Store(text);
+        auto user = UserData::Load();
+        ASSERT_TRUE(user) << text;
+        EXPECT_EQ(errors_, std::vector<std::string>({"UserDataの読み込みに失敗しました"})) << text;
+        EXPECT_EQ(user->level, 0) << text;
+        EXPECT_TRUE(user->created) << text;
+        auto stored = nlohmann::ordered_json::parse(StoredOnDisk());
+        EXPECT_EQ(stored.size(), 17u) << text;
+        EXPECT_EQ(stored["created"], true) << text;
+    }
+}
+
+TEST_F(UserDataTest, LoadOfAMissingKeyGivesNullWithoutLog) {
+    EXPECT_EQ(SaveDataUtil::Load<UserData>("user_data"), nullptr);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(UserDataTest, StartLevelSwitchesAdsOnFromIndexOne) {
+    auto user = UserData::Load();
+    const std::string before = StoredOnDisk();
+    user->StartLevel();
+    EXPECT_FALSE(user->ui);
+    EXPECT_FALSE(user->banner);
+    EXPECT_FALSE(user->interstitial);
+    EXPECT_EQ(StoredOnDisk(), before);
+
+    user->ClearLevel();
+    EXPECT_EQ(user->level, 1);
+    EXPECT_NE(StoredOnDisk().find(R"("level":1,)"), std::string::npos);
+    user->StartLevel();
+    EXPECT_TRUE(user->ui);
+    EXPECT_TRUE(user->banner);
+    EXPECT_TRUE(user->interstitial);
+    EXPECT_FALSE(user->rewarded);
+    auto stored = nlohmann::ordered_json::parse(StoredOnDisk());
+    EXPECT_EQ(stored["ui"], true);
+    EXPECT_EQ(stored["banner"], true);
+    EXPECT_EQ(stored["interstitial"], true);
+
+    user->FailLevel();
+    user->RetryLevel();
+    EXPECT_EQ(user->level, 1);
+}
+
+TEST_F(UserDataTest, InterstitialIsDueStrictlyAfterTheDuration) {
+    auto user = UserData::Load();
+    struct Case {
+        std::chrono::milliseconds since;
+        bool due;
+    };
+    const Case cases[] = {
+        {0ms, false}, {39'999ms, false}, {40'000ms, false}, {40'001ms, true}, {3'600'000ms, true}};
+    const auto loaded = now_;
+    for (const Case& c : cases) {
+        now_ = loaded + c.since;
+        EXPECT_EQ(user->RequestInterstitial(), c.due) << c.since.count() << " ms";
+    }
+    user->OnCompleteInterstitial();  // restarts the clock, unsaved
+    now_ += 10s;
+    EXPECT_FALSE(user->RequestInterstitial());
+    now_ += 31s;
+    EXPECT_TRUE(user->RequestInterstitial());
+
+    auto before = user->rewardedTime;
+    user->OnCompleteReward();
+    EXPECT_EQ(user->rewardedTime, now_);
+    EXPECT_NE(user->rewardedTime, before);
+}
+
+TEST_F(UserDataTest, AbGroupSetsTheInterstitialSpacing) {
+    struct Case {
+        std::vector<std::string> candidates;
+        const char* group;
+        float duration;
+    };
+    const Case cases[] = {
+        {{"Inter_30"}, "Inter_30", 30}, {{"Inter_40"}, "Inter_40", 40},
+        {{"Inter_50"}, "Inter_50", 50}, {{"Inter_60"}, "Inter_60", 60},
+        {{"Inter_90"}, "Inter_90", 40}, {{}, "", 40},
+    };
+    for (const Case& c : cases) {
+        UserData user;
+        user.abTest1List = c.candidates;
+        user.interstitialDuration = 1;
+        user.SetAbTest();
+        EXPECT_EQ(user.abTest1, c.group);
+        EXPECT_FLOAT_EQ(user.interstitialDuration, c.duration) << c.group;
+    }
+}
+
+TEST_F(UserDataTest, AbGroupsAreDrawnUniformlyFromTheirLists) {
+    zk::Random::InitState(7);
+    int seen[3] = {};
+    for (int i = 0; i < 300; ++i) {
+        UserData user;
+        user.abTest2List = {"A", "B", "C"};
+        user.SetAbTest();
+        ASSERT_EQ(user.abTest2.size(), 1u);
+        int index = user.abTest2[0] - 'A';
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, 3);
+        ++seen[index];
+        EXPECT_EQ(user.abTest3, "");  // an empty list keeps the group
+    }
+    for (int count : seen) EXPECT_GT(count, 60);
+}
+
+}  // namespace
+}  // namespace zarvik
