@@ -1,0 +1,147 @@
+#pragma once
+// PhysicsScene: one Bullet world behind plain data and ids.
+//
+// Needs: zk_math for vectors, Bullet (libbullet) for the dynamics. Engine and
+// Bullet coordinates are identical (y up, standard algebra), so poses pass
+// through unchanged.
+//
+// What it adds to Bullet, and why:
+// - The slerp drives of joints and the world-rotation drives of controllers
+//   are implicit (AngularDrive), because stiff explicit torques explode at
+//   200 Hz.
+// - Damping and the velocity clamps run after the solver and before
+//   positions are integrated, so a clamped body moves with the clamped speed.
+// - Ignored collider pairs live in a bit matrix read by the broadphase pair
+//   filter; ignoring a pair in contact drops its cached manifold at once.
+// - Bodies never sleep; one Step(h) is one Bullet step, no sub-steps.
+// - Contacts are collected after each step into enter, stay and exit events.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+
+namespace zk::physics {
+
+class PhysicsScene {
+public:
+    PhysicsScene();
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // World settings.
+    void SetGravity(const Vector3& gravity);
+    Vector3 gravity() const;
+    void SetSolverIterations(int iterations);
+    int solverIterations() const;
+    /// Layer-pair matrix: whether layers a and b collide (symmetric).
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool GetLayerCollision(int layerA, int layerB) const;
+
+    // Bodies. A body is one collision object with one or more colliders;
+    // static bodies never move unless teleported.
+    BodyId CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders);
+    void DestroyBody(BodyId body);
+    bool IsBodyValid(BodyId body) const;
+    std::span<const ColliderId> Colliders(BodyId body) const;
+    BodyId BodyOf(ColliderId collider) const;
+    std::uint64_t BodyUserData(BodyId body) const;
+    std::uint64_t ColliderUserData(ColliderId collider) const;
+    bool IsTrigger(ColliderId collider) const;
+
+    /// Pose of the body's frame (not its centre of mass), world.
+    Vector3 Position(BodyId body) const;
+    Quaternion Rotation(BodyId body) const;
+    /// Moves the body at once, keeping its velocity.
+    void Teleport(BodyId body, const Vector3& position, const Quaternion& rotation);
+    /// Kinematic bodies reach this pose at the end of the next step with the
+    /// matching velocity; other bodies are teleported.
+    void MoveKinematic(BodyId body, const Vector3& position, const Quaternion& rotation);
+    Vector3 WorldCenterOfMass(BodyId body) const;
+    Vector3 LinearVelocity(BodyId body) const;
+    Vector3 AngularVelocity(BodyId body) const;
+    void SetLinearVelocity(BodyId body, const Vector3& velocity);
+    void SetAngularVelocity(BodyId body, const Vector3& velocity);
+    float Mass(BodyId body) const;
+    void SetMass(BodyId body, float mass);
+    Vector3 InertiaTensor(BodyId body) const;  // principal moments, kg m^2
+    void SetDamping(BodyId body, float drag, float angularDrag);
+    void SetUseGravity(BodyId body, bool useGravity);
+    void SetKinematic(BodyId body, bool kinematic);
+    bool IsKinematic(BodyId body) const;
+    void SetMaxAngularVelocity(BodyId body, float maxAngularVelocity);
+    float MaxAngularVelocity(BodyId body) const;
+    void SetMaxLinearVelocity(BodyId body, float maxLinearVelocity);
+    void SetLayer(BodyId body, int layer);
+    void SetContinuous(BodyId body, bool continuous);
+
+    void AddForce(BodyId body, const Vector3& force, ForceMode mode);
+    void AddTorque(BodyId body, const Vector3& torque, ForceMode mode);
+    void AddForceAtPosition(BodyId body, const Vector3& force, const Vector3& position,
+                            ForceMode mode);
+
+    /// For the next step only: drives the body's world rotation toward
+    /// 'target' implicitly. 'cancelTorque' (N m) is subtracted from the
+    /// explicit torques of the step: it is the explicit estimate of the same
+    /// torque that a controller has handed to the body through AddTorque.
+    void DriveRotation(BodyId body, const Quaternion& target, const DriveDesc& drive,
+                       DriveError error, const Vector3& cancelTorque);
+
+    // Pairwise ignore, by collider (stored per body pair: colliders of one
+    // body share one collision object).
+    void IgnoreCollision(ColliderId a, ColliderId b, bool ignore);
+    bool IsIgnored(ColliderId a, ColliderId b) const;
+
+    // Joints.
+    JointId CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointId joint);
+    bool IsJointValid(JointId joint) const;
+    void SetJointMotions(JointId joint, const Motion linear[3], const Motion angular[3]);
+    void GetJointMotions(JointId joint, Motion linear[3], Motion angular[3]) const;
+    void SetJointLimits(JointId joint, float linearLimit, float lowTwist, float highTwist,
+                        float swingY, float swingZ);
+    void SetSlerpDrive(JointId joint, const DriveDesc& drive);
+    DriveDesc SlerpDrive(JointId joint) const;
+    /// Target rotation in the joint's own frame: the inverse of the wanted
+    /// rotation of A relative to its rest pose, expressed on the joint axes.
+    void SetTargetRotation(JointId joint, const Quaternion& target);
+    void SetTargetPosition(JointId joint, const Vector3& target);
+    void SetBreakForce(JointId joint, float breakForce, float breakTorque);
+    void SetSpring(JointId joint, float spring, float damper, float minDistance, float maxDistance);
+    /// Constraint force and torque on A during the last step (N, N m).
+    Vector3 JointForce(JointId joint) const;
+    Vector3 JointTorque(JointId joint) const;
+    /// World anchor positions on A and on B (or the world).
+    Vector3 JointAnchorA(JointId joint) const;
+    Vector3 JointAnchorB(JointId joint) const;
+
+    // Stepping.
+    void Step(float h);
+    const std::vector<ContactEvent>& contactEvents() const { return contactEvents_; }
+    const std::vector<JointBreakEvent>& jointBreakEvents() const { return breakEvents_; }
+    int bodyCount() const;
+
+    // Queries.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaycastHitData& hit, const QueryFilter& filter = {}) const;
+    /// Fills 'hits' nearest first; returns how many were written.
+    int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                   std::span<RaycastHitData> hits, const QueryFilter& filter = {}) const;
+    /// Colliders overlapping the sphere, each once.
+    int OverlapSphere(const Vector3& center, float radius, std::vector<ColliderId>& out,
+                      const QueryFilter& filter = {}) const;
+
+    /// Number of steps whose impulses make up ContactEvent::impactImpulse.
+    static constexpr int kImpactSteps = 4;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::vector<ContactEvent> contactEvents_;
+    std::vector<JointBreakEvent> breakEvents_;
+};
+
+}  // namespace zk::physics
