@@ -101,11 +101,12 @@ int GameProgram::Run(int argc, char** argv) {
 
     if (!options.levelTable.empty()) {
         auto table = zk::Assets::Load<zk::Prefab>(options.levelTable);
-        LevelTable* source = table && table->root ? table->root->GetComponentInChildren<LevelTable>(true)
-                                                  : nullptr;
+        LevelTable* source =
+            table && table->root ? table->root->GetComponentInChildren<LevelTable>(true) : nullptr;
         if (!source) return Fail(3, "no level table asset '" + options.levelTable + "'");
         for (auto& r : roots)
-            if (auto* t = r->GetComponentInChildren<LevelTable>(true)) t->levelNames = source->levelNames;
+            if (auto* t = r->GetComponentInChildren<LevelTable>(true))
+                t->levelNames = source->levelNames;
     }
 
     for (auto& r : roots) world.Adopt(std::move(r));

@@ -1,3 +1,5 @@
 #include "game/GameProgram.h"
 
-int main(int argc, char** argv) { return zarvik::GameProgram::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return zarvik::GameProgram::Run(argc, argv);
+}

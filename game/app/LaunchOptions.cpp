@@ -51,12 +51,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--online") o.online = true;
-        else if (a == "--offline") o.online = false;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--online")
+            o.online = true;
+        else if (a == "--offline")
+            o.online = false;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--frames") {
             if (!need(i, 1)) return std::nullopt;
             if (!ToInt(args[++i], o.frames) || o.frames < 0) {
@@ -90,14 +96,22 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                    a == "--analytics-report" || a == "--boot") {
             if (!need(i, 1)) return std::nullopt;
             const std::string& v = args[++i];
-            if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--assets") o.assetDirs.push_back(v);
-            else if (a == "--level-table") o.levelTable = v;
-            else if (a == "--report") o.report = v;
-            else if (a == "--screenshot") o.screenshot = v;
-            else if (a == "--input-script") o.inputScript = v;
-            else if (a == "--analytics-report") o.analyticsReport = v;
-            else o.boot = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--assets")
+                o.assetDirs.push_back(v);
+            else if (a == "--level-table")
+                o.levelTable = v;
+            else if (a == "--report")
+                o.report = v;
+            else if (a == "--screenshot")
+                o.screenshot = v;
+            else if (a == "--input-script")
+                o.inputScript = v;
+            else if (a == "--analytics-report")
+                o.analyticsReport = v;
+            else
+                o.boot = v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -11,10 +11,10 @@ struct LaunchOptions {
     bool headless = false;
     bool dev = false;
     bool autoplay = false;
-    std::optional<bool> online;         // --online / --offline force reachability
-    long long frames = -1;              // stop after this many frames (-1: no limit)
-    double seconds = -1;                // stop after this much unscaled time
-    double frameDt = 1.0 / 60.0;        // headless frame time, seconds
+    std::optional<bool> online;   // --online / --offline force reachability
+    long long frames = -1;        // stop after this many frames (-1: no limit)
+    double seconds = -1;          // stop after this much unscaled time
+    double frameDt = 1.0 / 60.0;  // headless frame time, seconds
     uint64_t seed = 1;
     std::string dataDir;
     std::vector<std::string> assetDirs;  // searched before the built-in folder

@@ -113,8 +113,9 @@ bool Main::LoadLevel() {
         zk::Log::Editor(name + " が見つかりませんでした");
         user->level += 1;
     }
-    zk::Log::Error(names.empty() ? "[Main.UpdateLevel] the level table is empty"
-                                 : "[Main.UpdateLevel] no level of the level table could be loaded");
+    zk::Log::Error(names.empty()
+                       ? "[Main.UpdateLevel] the level table is empty"
+                       : "[Main.UpdateLevel] no level of the level table could be loaded");
     zk::Application::Quit(4);
     return false;
 }

@@ -28,7 +28,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
         nlohmann::ordered_json j;
         j["name"] = e.name;
         j["index"] = e.index;
-        j["result"] = e.result.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.result);
+        j["result"] =
+            e.result.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.result);
         j["start"] = e.startTime;
         if (e.endTime >= 0) j["end"] = e.endTime;
         out["levels"].push_back(std::move(j));

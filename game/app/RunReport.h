@@ -13,9 +13,9 @@ class RunReport {
 public:
     struct LevelEntry {
         std::string name;
-        int index = 0;          // the user's level index when it started
-        std::string result;     // "cleared", "failed", "retry", or empty while running
-        double startTime = 0;   // unscaled seconds since start-up
+        int index = 0;         // the user's level index when it started
+        std::string result;    // "cleared", "failed", "retry", or empty while running
+        double startTime = 0;  // unscaled seconds since start-up
         double endTime = -1;
     };
     struct Moment {

@@ -5,7 +5,9 @@
 
 namespace zarvik {
 
-void TimedLevelResult::StartLevel() { frames_ = 0; }
+void TimedLevelResult::StartLevel() {
+    frames_ = 0;
+}
 
 void TimedLevelResult::ManualLateUpdate() {
     if (++frames_ < afterFrames) return;

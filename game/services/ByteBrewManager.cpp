@@ -3,8 +3,12 @@
 namespace zarvik {
 
 void ByteBrewManager::Initialize() {}
-void ByteBrewManager::OnStartLevel(int) { ++queued_; }
-void ByteBrewManager::OnClearLevel(int) { ++queued_; }
+void ByteBrewManager::OnStartLevel(int) {
+    ++queued_;
+}
+void ByteBrewManager::OnClearLevel(int) {
+    ++queued_;
+}
 
 }  // namespace zarvik
 

@@ -6,8 +6,12 @@ void FirebaseManager::Initialize() {}
 void FirebaseManager::OnCreateUser(const std::string&, const std::string&, const std::string&) {
     ++queued_;
 }
-void FirebaseManager::OnStartLevel(int) { ++queued_; }
-void FirebaseManager::OnClearLevel(int) { ++queued_; }
+void FirebaseManager::OnStartLevel(int) {
+    ++queued_;
+}
+void FirebaseManager::OnClearLevel(int) {
+    ++queued_;
+}
 
 }  // namespace zarvik
 

@@ -10,7 +10,7 @@ namespace zarvik {
 class FirebaseManager : public zk::Component {
     ZK_COMPONENT(FirebaseManager, zk::Component)
 public:
-    int playTime = 0;     // whole seconds of play, over all runs
+    int playTime = 0;  // whole seconds of play, over all runs
     bool playingAd = false;
 
     void Initialize();

@@ -9,8 +9,12 @@ void MaxSdkManager::Initialize(FirebaseManager* firebaseManager) {
     firebaseManager_ = firebaseManager;
     zk::Log::Editor("[MaxSdkManager.Initialize]");
 }
-void MaxSdkManager::CreateBanner() { hasCreateBanner = true; }
-void MaxSdkManager::ShowBanner() { hasShowBanner = true; }
+void MaxSdkManager::CreateBanner() {
+    hasCreateBanner = true;
+}
+void MaxSdkManager::ShowBanner() {
+    hasShowBanner = true;
+}
 void MaxSdkManager::LoadInterstitial() {}
 void MaxSdkManager::LoadRewarded() {}
 void MaxSdkManager::PlayInterstitial() {

@@ -5,7 +5,9 @@ namespace zarvik {
 void OdeeoManager::Initialize(const std::string& advertisingId) {
     if (!advertisingId.empty()) initialized_ = true;
 }
-void OdeeoManager::PlayIconAd() { ++iconAdRequests_; }
+void OdeeoManager::PlayIconAd() {
+    ++iconAdRequests_;
+}
 
 }  // namespace zarvik
 
