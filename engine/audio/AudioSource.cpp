@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 
 namespace zk {
+
+ZK_COMPONENT_IMPL(AudioSource)
 
 AudioSource::~AudioSource() {
     ReleaseVoices();

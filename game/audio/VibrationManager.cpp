@@ -1,0 +1,95 @@
+#include "game/audio/VibrationManager.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/audio/SdlVibratorBridge.h"
+#include "game/audio/UserSwitches.h"
+
+namespace zarvik {
+
+ZK_COMPONENT_IMPL(VibrationManager)
+namespace {
+
+/// Releases every handle obtained from the bridge, however the pulse ends.
+class Handles {
+public:
+    explicit Handles(VibratorBridge& bridge) : bridge_(bridge) {}
+    ~Handles() {
+        for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+            try {
+                bridge_.Release(*it);
+            } catch (const std::exception&) {
+                // Nothing more can be done with a handle that will not go.
+            }
+        }
+    }
+    VibratorBridge::Handle Keep(VibratorBridge::Handle h) {
+        if (h) held_.push_back(h);
+        return h;
+    }
+
+private:
+    VibratorBridge& bridge_;
+    std::vector<VibratorBridge::Handle> held_;
+};
+
+}  // namespace
+
+VibratorBridge& VibrationManager::bridge() {
+    if (!bridge_) {
+        static std::shared_ptr<VibratorBridge> desktop = std::make_shared<SdlVibratorBridge>();
+        bridge_ = desktop;
+    }
+    return *bridge_;
+}
+
+void VibrationManager::Play(float seconds) {
+    if (!UserVibrationOn()) return;
+    if (state.IsMain(State_LockOut)) return;
+    if (zk::Log::devMode()) return;
+    state.SetMain(State_LockOut);
+    if (seconds < 0.0f) {
+        try {
+            bridge().DefaultVibration();
+        } catch (const std::exception& e) {
+            zk::Log::Error(std::string("[VibrationManager.Play] ") + e.what());
+        }
+    }
+    PlayAndroid(seconds);
+}
+
+void VibrationManager::PlayAndroid(float seconds) {
+    VibratorBridge& b = bridge();
+    try {
+        Handles handles(b);
+        const auto activity = handles.Keep(b.CurrentActivity());
+        const auto vibrator = handles.Keep(b.GetSystemService(activity, "vibrator"));
+        if (!vibrator) return;
+        if (!b.HasVibrator(vibrator)) return;
+        const int sdk = b.SdkInt();
+        const auto ms = static_cast<std::int64_t>(seconds * 1000.0f);  // truncates toward zero
+        if (sdk >= VibratorBridge::kOneShotApiLevel) {
+            const int amplitude = b.DefaultAmplitude();
+            const auto effect = handles.Keep(b.CreateOneShot(ms, amplitude));
+            b.VibrateEffect(vibrator, effect);
+        } else {
+            b.VibrateMilliseconds(vibrator, ms);
+        }
+    } catch (const std::exception& e) {
+        zk::Log::Error(std::string("[VibrationManager.Play] ") + e.what());
+    }
+}
+
+void VibrationManager::Update() {
+    if (!state.IsMain(State_LockOut)) return;
+    state.AddTime(zk::Time::unscaledDeltaTime());
+    if (state.time() > kLockOutSeconds) state.SetMain(State_Ready);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,7 @@
+#include "game/audio/ZarvikSoundMaterial.h"
+
+namespace zarvik {
+
+ZK_COMPONENT_IMPL(ZarvikSoundMaterial)
+
+}  // namespace zarvik
