@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "game/audio/SdlVibratorBridge.h"
 #include "game/audio/VibrationManager.h"
 #include "tests/audio/game/AudioFixture.h"
 
@@ -188,6 +189,27 @@ TEST_F(VibrationTest, NegativeDurationPlaysTheDefaultVibrationFirst) {
     ASSERT_FALSE(bridge->calls.empty());
     EXPECT_EQ(bridge->calls.front(), "defaultVibration");
     EXPECT_EQ(bridge->calls.back(), "vibrate(-1000)");
+}
+
+}  // namespace
+}  // namespace zarvik
+
+namespace zarvik {
+namespace {
+
+// The desktop bridge on a machine with no game controller: a request passes
+// through SDL and ends at "no vibrator" without an error.
+TEST_F(VibrationTest, DesktopBridgeWithoutAControllerIsQuiet) {
+    auto desktop = std::make_shared<SdlVibratorBridge>();
+    vibration->SetBridge(desktop);
+    const auto vibrator = desktop->GetSystemService(desktop->CurrentActivity(), "vibrator");
+    if (vibrator && desktop->HasVibrator(vibrator))
+        GTEST_SKIP() << "a rumble controller is connected";
+    vibration->Play(0.1f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(desktop->SdkInt(), VibratorBridge::kOneShotApiLevel);
+    EXPECT_THROW(desktop->CreateOneShot(0, -1), VibratorBridgeError);
+    EXPECT_THROW(desktop->CreateOneShot(100, 256), VibratorBridgeError);
 }
 
 }  // namespace
