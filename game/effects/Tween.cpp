@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Time.h"
 
 namespace zarvik {
@@ -240,6 +241,10 @@ float Tween::Ease(float ratio, EaseType easeType) {
 float Tween::FixedRatio(float ratio, float deltaTime) {
     if (deltaTime < 0) deltaTime = zk::Time::deltaTime();
     return 1 - std::pow(1 - ratio, deltaTime * 60);
+}
+
+float Tween::Curve(const zk::AnimationCurve& curve, float min, float max, float ratio) {
+    return min + (max - min) * curve.Evaluate(ratio);
 }
 
 Routine Tween::CoRun(float duration, std::function<void(float)> onUpdate, bool unscaleTime) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/World.h"
 #include "game/app/ManualCoroutine.h"
 #include "game/effects/Tween.h"
@@ -183,6 +184,18 @@ TEST(Tween, FixedRatioScalesAPerFrameBlendToTheStep) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Tween::FixedRatio(c.ratio, c.dt), c.expected, 1e-5f) << c.ratio << " " << c.dt;
+}
+
+TEST(Tween, CurveMapsTheAuthoredValueIntoTheRange) {
+    const zk::AnimationCurve rising = zk::AnimationCurve::Linear(0, 0, 1, 1);
+    EXPECT_NEAR(Tween::Curve(rising, -0.8f, -0.3f, 0.5f), -0.55f, 1e-6f);
+    EXPECT_NEAR(Tween::Curve(rising, -1, 1, 0), -1, 1e-6f);
+    EXPECT_NEAR(Tween::Curve(rising, -1, 1, 1), 1, 1e-6f);
+    // The curve's own shape, not the ratio, decides: a curve that falls and
+    // overshoots maps outside [min, max].
+    zk::AnimationCurve falling({zk::Keyframe(0, 1.5f), zk::Keyframe(1, -0.5f)});
+    EXPECT_NEAR(Tween::Curve(falling, 2, 4, 0), 5, 1e-5f);
+    EXPECT_NEAR(Tween::Curve(falling, 2, 4, 1), 1, 1e-5f);
 }
 
 class CoRunTest : public ::testing::Test {
