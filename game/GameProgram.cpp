@@ -1,10 +1,14 @@
 #include "game/GameProgram.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -12,8 +16,12 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/LaunchOptions.h"
 #include "game/app/LevelTable.h"
@@ -64,6 +72,99 @@ void WriteReport(const LaunchOptions& options, const zk::World& world) {
 
 }  // namespace
 
+/// Pumps the platform, ticks the world and paces frames. Headless frames have
+/// a fixed length; windowed ones are measured and capped at the target rate.
+class FrameLoop {
+public:
+    FrameLoop(const LaunchOptions& options, zk::World& world, zk::Window* window,
+              zk::RenderSystem* render)
+        : options_(options), world_(world), window_(window), render_(render) {}
+
+    void Run() {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        int shot = 0;
+        while (!zk::Application::quitRequested()) {
+            const zk::Clock& c = world_.clock();
+            if (options_.frames >= 0 && c.frameCount >= options_.frames) break;
+            if (options_.seconds > 0 && c.unscaledTime + 1e-9 >= options_.seconds) break;
+            Pump(shot);
+            if (zk::Application::quitRequested()) break;
+            double dt = options_.frameDt;
+            if (!options_.headless) {
+                auto now = Clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+                if (!focused_) {
+                    // Paused: keep the window responsive, advance nothing.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    last = Clock::now();
+                    continue;
+                }
+            }
+            world_.Tick(dt);
+            if (window_) window_->SwapBuffers();
+            if (!options_.headless) Pace(last);
+        }
+    }
+
+private:
+    void Pump(int& shot) {
+        if (!window_) return;
+        events_.clear();
+        window_->PollEvents(events_);
+        for (const zk::PlatformEvent& e : events_) {
+            switch (e.kind) {
+                case zk::PlatformEventKind::Quit:
+                    zk::Application::Quit(0);
+                    break;
+                case zk::PlatformEventKind::Resized:
+                    zk::Screen::SetNativeSize(e.width, e.height);
+                    break;
+                case zk::PlatformEventKind::FocusLost:
+                    focused_ = false;
+                    zk::Audio::device().SetPaused(true);
+                    break;
+                case zk::PlatformEventKind::FocusGained:
+                    focused_ = true;
+                    zk::Audio::device().SetPaused(false);
+                    break;
+                case zk::PlatformEventKind::KeyDown:
+                    if (e.key == zk::KeyCode::F11 && !e.repeat)
+                        window_->SetFullscreen(!window_->isFullscreen());
+                    if (e.key == zk::KeyCode::F12 && !e.repeat && render_) {
+                        std::string path = "zarvik_" + std::to_string(++shot) + ".png";
+                        render_->RequestScreenshot(path);
+                        zk::Log::Info("[GameProgram] screenshot " + path);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (zk::Screen::fullScreenRequested() != window_->isFullscreen())
+            window_->SetFullscreen(zk::Screen::fullScreenRequested());
+        DeliverInput(events_);
+    }
+
+    void DeliverInput(const std::vector<zk::PlatformEvent>&) {}
+
+    static void Pace(std::chrono::steady_clock::time_point frameStart) {
+        int fps = zk::Time::targetFrameRate();
+        if (fps <= 0) return;
+        auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(target);
+    }
+
+    const LaunchOptions& options_;
+    zk::World& world_;
+    zk::Window* window_;
+    zk::RenderSystem* render_;
+    std::vector<zk::PlatformEvent> events_;
+    bool focused_ = true;
+};
+
 int GameProgram::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -88,9 +189,28 @@ int GameProgram::Run(int argc, char** argv) {
         zk::Assets::AddSearchRoot(dir);
     }
     RegisterGameTypes();
+    zk::Screen::ResetResolution();
     RunReport::Get().Clear();
 
+    // Headless runs only make a GL context when they have frames to write.
+    bool wantsFrames = !options.screenshot.empty() || options.screenshotEvery > 0;
+    std::unique_ptr<zk::Window> window;
+    if (!options.headless || wantsFrames) {
+        zk::WindowConfig config;
+        config.headless = options.headless;
+        window = zk::Window::Create(config);
+        if (!window && !options.headless) return Fail(5, "cannot open a window with OpenGL 3.3");
+        if (window) zk::Screen::SetNativeSize(window->drawableWidth(), window->drawableHeight());
+    }
+    zk::Audio::Open(options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto);
+
     zk::World world;
+    world.AddSystem<zk::AudioSystem>();
+    zk::RenderSystem* render = window ? world.AddSystem<zk::RenderSystem>(window.get()) : nullptr;
+    if (render) {
+        if (options.screenshotEvery > 0)
+            render->SetScreenshotEvery(options.screenshotEvery, options.screenshotDir);
+    }
 
     auto bootText = zk::Assets::ReadText(options.boot + ".json");
     if (!bootText) return Fail(3, "cannot read the boot scene '" + options.boot + "'");
@@ -111,13 +231,10 @@ int GameProgram::Run(int argc, char** argv) {
 
     for (auto& r : roots) world.Adopt(std::move(r));
 
-    const double frameDt = options.frameDt;
-    while (!zk::Application::quitRequested()) {
-        const zk::Clock& c = world.clock();
-        if (options.frames >= 0 && c.frameCount >= options.frames) break;
-        if (options.seconds > 0 && c.unscaledTime + 1e-9 >= options.seconds) break;
-        world.Tick(frameDt);
-    }
+    FrameLoop loop(options, world, window.get(), render);
+    loop.Run();
+    if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot))
+        zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
 
     if (!options.report.empty()) WriteReport(options, world);
     return zk::Application::exitCode();

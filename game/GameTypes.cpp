@@ -1,9 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/render/RenderModule.h"
 #include "game/app/LevelTable.h"
 #include "game/app/Main.h"
+#include "game/audio/AudioComponents.h"
 #include "game/battle/Level.h"
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikLevel.h"
@@ -19,6 +22,9 @@ namespace zarvik {
 void RegisterGameTypes() {
     using zk::ComponentRegistry;
     zk::SceneSerializer::RegisterPrefabLoader();
+    zk::RegisterRenderModule();
+    zk::RegisterAudioModule();
+    RegisterAudioComponents();
     // app
     ComponentRegistry::Register<Main>();
     ComponentRegistry::Register<LevelTable>();
