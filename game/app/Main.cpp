@@ -1,5 +1,6 @@
 #include "game/app/Main.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/SceneSerializer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/app/GameData.h"
 #include "game/app/LevelTable.h"
 #include "game/app/RunReport.h"
@@ -219,7 +221,24 @@ void Main::CoPlayInterstitial() {
 }
 
 void Main::UpdateEditorShortcuts() {
-    // Keyboard shortcuts arrive with the input module.
+    if (!zk::Log::devMode() || !level_) return;
+    using zk::Input;
+    using zk::KeyCode;
+    if (Input::GetKeyDown(KeyCode::RightArrow)) {
+        user->level += 1;
+        user->Save();
+        level_->retry = true;
+    }
+    if (Input::GetKeyDown(KeyCode::LeftArrow)) {
+        user->level = std::max(0, user->level - 1);
+        user->Save();
+        level_->retry = true;
+    }
+    if (Input::GetKeyDown(KeyCode::Tab)) zk::Time::SetTimeScale(3);
+    if (Input::GetKeyUp(KeyCode::Tab)) zk::Time::SetTimeScale(1);
+    if (Input::GetKeyDown(KeyCode::R)) level_->retry = true;
+    if (Input::GetKeyDown(KeyCode::E)) level_->cleared = true;
+    if (Input::GetKeyDown(KeyCode::W)) level_->failed = true;
 }
 
 void Main::OnDestroy() {
