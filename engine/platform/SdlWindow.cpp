@@ -101,11 +101,7 @@ void SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
             }
             continue;
         }
-        size_t before = out.size();
         translator_.Translate(e, out);
-        if (out.size() > before && out.back().kind == PlatformEventKind::KeyDown &&
-            out.back().key == KeyCode::F11 && !out.back().repeat)
-            SetFullscreen(!fullscreen_);
     }
 }
 

@@ -20,8 +20,8 @@ public:
     bool isHeadless() const override { return offscreen_; }
     int drawableWidth() const override { return drawableW_; }
     int drawableHeight() const override { return drawableH_; }
-    /// Window events become Resized / FocusLost / FocusGained; F11 toggles
-    /// full screen (and is still reported as a key).
+    /// Window events become Resized / FocusLost / FocusGained; the rest go
+    /// through SdlEventTranslator. The app decides what F11 does.
     void PollEvents(std::vector<PlatformEvent>& out) override;
     void SwapBuffers() override;
     void MakeCurrent() override;

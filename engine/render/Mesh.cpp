@@ -21,6 +21,7 @@ Mesh::~Mesh() = default;
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name),
+      boneNames(o.boneNames),
       vertices_(o.vertices_),
       normals_(o.normals_),
       uv_(o.uv_),
@@ -34,6 +35,7 @@ Mesh::Mesh(const Mesh& o)
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
     name = o.name;
+    boneNames = o.boneNames;
     vertices_ = o.vertices_;
     normals_ = o.normals_;
     uv_ = o.uv_;

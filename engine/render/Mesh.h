@@ -33,6 +33,9 @@ public:
     std::shared_ptr<Mesh> Clone() const { return std::make_shared<Mesh>(*this); }
 
     std::string name;
+    /// Names of the bones the weights index, in order, when the mesh came
+    /// from a rigged model; lets a renderer bind to a skeleton by name.
+    std::vector<std::string> boneNames;
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     const std::vector<Vector3>& vertices() const { return vertices_; }

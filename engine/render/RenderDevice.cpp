@@ -413,11 +413,11 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
             f.trilight = true;
             if (skyMat) {
                 f.ambientSky =
-                    Rgb(skyMat->properties.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.8f * ai);
+                    Rgb(skyMat->properties.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.55f * ai);
                 f.ambientEquator = Rgb(
-                    skyMat->properties.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.6f * ai);
+                    skyMat->properties.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.45f * ai);
                 f.ambientGround = Rgb(
-                    skyMat->properties.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.5f * ai);
+                    skyMat->properties.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.35f * ai);
             } else {
                 f.ambientSky = Rgb(env.ambientSky, ai);
                 f.ambientEquator = Rgb(env.ambientEquator, ai);
@@ -541,8 +541,9 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
                       (s.vertexColors ? kVertexColor : 0) |
                       (s.blend == BlendMode::Additive ? kAdditive : 0);
         if (s.family == ShaderFamily::Lit) variant |= 64;
-        Vector3 c = item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
-                                                     : item.model.GetPosition();
+        Vector3 c = item.hasSortCenter                 ? item.sortCenter
+                    : item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
+                                                       : item.model.GetPosition();
         float depth = (c - view.position).sqrMagnitude();
         int queue = item.material->renderQueue();
         (queue >= 2500 ? transparent : opaque).push_back({&item, queue, variant, depth});

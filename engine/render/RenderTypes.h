@@ -27,6 +27,10 @@ struct DrawItem {
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;  ///< ties in the same render queue
+    /// World point used to sort blended draws back to front; by default the
+    /// model's (or first bone's) position.
+    Vector3 sortCenter;
+    bool hasSortCenter = false;
 };
 
 struct PointLightData {

@@ -1,0 +1,203 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
+
+namespace zk {
+
+RenderSystem::RenderSystem(Window* window) : window_(window) {
+    if (!window_) return;
+    window_->MakeCurrent();
+    auto device = std::make_unique<RenderDevice>();
+    if (!device->Initialize()) {
+        Log::Error("[RenderSystem] no usable OpenGL 3.3 context; nothing will be drawn");
+        return;
+    }
+    Log::Info("[RenderSystem] " + window_->backendName() + ", " + device->glRenderer());
+    device_ = std::move(device);
+}
+
+RenderSystem::~RenderSystem() {
+    if (window_ && device_) window_->MakeCurrent();
+    frame_.reset();
+    device_.reset();
+}
+
+int RenderSystem::AddOverlay(OverlayHook hook) {
+    overlays_.emplace_back(nextOverlay_, std::move(hook));
+    return nextOverlay_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.first == id; }),
+        overlays_.end());
+}
+
+namespace {
+
+EnvironmentData BuildEnvironment(const World& world, const Camera& camera) {
+    EnvironmentData e;
+    e.ambientMode = RenderSettings::ambientMode;
+    e.ambientSky = RenderSettings::ambientSkyColor;
+    e.ambientEquator = RenderSettings::ambientEquatorColor;
+    e.ambientGround = RenderSettings::ambientGroundColor;
+    e.ambientIntensity = RenderSettings::ambientIntensity;
+    e.fog = RenderSettings::fog;
+    e.fogMode = RenderSettings::fogMode;
+    e.fogColor = RenderSettings::fogColor;
+    e.fogDensity = RenderSettings::fogDensity;
+    e.fogStart = RenderSettings::fogStartDistance;
+    e.fogEnd = RenderSettings::fogEndDistance;
+    e.shadowDistance = RenderSettings::shadowDistance;
+    e.skybox = RenderSettings::skybox.get();
+    if (Skybox* sky = camera.gameObject().GetComponent<Skybox>();
+        sky && sky->isActiveAndEnabled() && sky->material())
+        e.skybox = sky->material().get();
+
+    Light* sun = RenderSettings::sun.get();
+    if (sun && (!sun->isActiveAndEnabled() || sun->world() != &world)) sun = nullptr;
+    struct Point {
+        PointLightData data;
+        float distance;
+    };
+    std::vector<Point> points;
+    Vector3 eye = camera.transform().position();
+    for (Light* l : Light::enabledLights()) {
+        if (l->world() != &world) continue;
+        if (l->lightType == LightType::Directional) {
+            if (!sun) sun = l;
+            continue;
+        }
+        PointLightData p;
+        p.position = l->transform().position();
+        p.range = l->range;
+        p.color = l->color;
+        p.intensity = l->intensity;
+        points.push_back({p, Vector3::Distance(p.position, eye) - p.range});
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.distance < b.distance; });
+    for (auto& p : points) e.pointLights.push_back(p.data);
+    if (sun && sun->lightType == LightType::Directional) {
+        e.sun.enabled = true;
+        e.sun.direction = sun->transform().forward();
+        e.sun.color = sun->color;
+        e.sun.intensity = sun->intensity;
+        e.sun.shadows = sun->shadows != LightShadows::None;
+        e.sun.shadowStrength = sun->shadowStrength;
+        e.sun.shadowBias = sun->shadowBias;
+        e.sun.shadowNormalBias = sun->shadowNormalBias;
+    }
+    return e;
+}
+
+}  // namespace
+
+void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture& target) {
+    ViewData view = camera.MakeView(target);
+    items_.clear();
+    for (Renderer* r : Renderer::enabledRenderers()) {
+        if (r->world() != &world()) continue;
+        int layer = r->gameObject().layer();
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;
+        r->Collect(view, items_);
+    }
+    device_->RenderView(view, BuildEnvironment(world(), camera), items_);
+    camera.depthHandle_ = camera.depthTexture ? target.GlDepthTexture() : 0;
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    if (!device_) return;
+    window_->MakeCurrent();
+    RenderTexture* target = camera.targetTexture ? camera.targetTexture.get() : frame_.get();
+    if (!target) return;
+    RenderCameraInto(camera, *target);
+}
+
+void RenderSystem::RenderFrame() {
+    if (!device_) return;
+    auto start = std::chrono::steady_clock::now();
+    window_->MakeCurrent();
+    device_->BeginFrame();
+    int w = Screen::width(), h = Screen::height();
+    if (!frame_) frame_ = std::make_unique<RenderTexture>(w, h, 24);
+    frame_->Resize(w, h);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c->world() == &world()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    bool drewToFrame = false;
+    for (Camera* c : cameras) {
+        RenderTexture& target = c->targetTexture ? *c->targetTexture : *frame_;
+        RenderCameraInto(*c, target);
+        drewToFrame |= &target == frame_.get();
+    }
+    if (!drewToFrame) {
+        // Nothing looks at the screen: show black rather than stale pixels.
+        ViewData empty;
+        empty.target = frame_.get();
+        empty.width = w;
+        empty.height = h;
+        empty.clear = ClearMode::SolidColor;
+        empty.background = Color::black();
+        device_->RenderView(empty, EnvironmentData{}, {});
+    }
+    for (auto& [id, hook] : overlays_) hook(*device_, *frame_);
+
+    ++framesRendered_;
+    for (const std::string& path : pendingShots_) SaveLastFrame(path);
+    pendingShots_.clear();
+    if (everyFrames_ > 0 && framesRendered_ % everyFrames_ == 0) {
+        char file[64];
+        std::snprintf(file, sizeof file, "/frame_%06d.png", framesRendered_);
+        SaveLastFrame(everyDir_ + file);
+    }
+    // The frame loop swaps buffers once per frame; this only fills the back buffer.
+    if (!window_->isHeadless())
+        device_->Present(*frame_, window_->drawableWidth(), window_->drawableHeight());
+    lastFrameMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::RequestScreenshot(std::string path) {
+    pendingShots_.push_back(std::move(path));
+}
+
+void RenderSystem::SetScreenshotEvery(int frames, std::string dir) {
+    everyFrames_ = frames;
+    everyDir_ = std::move(dir);
+}
+
+Image RenderSystem::ReadLastFrame() {
+    if (!device_ || !frame_) return {};
+    window_->MakeCurrent();
+    return frame_->ReadPixels();
+}
+
+bool RenderSystem::SaveLastFrame(const std::string& path) {
+    Image img = ReadLastFrame();
+    if (img.pixels.empty()) {
+        Log::Error("[RenderSystem.SaveLastFrame] no frame to save to " + path);
+        return false;
+    }
+    bool ok = WritePng(path, img);
+    if (ok) Log::Info("[RenderSystem.SaveLastFrame] " + path);
+    return ok;
+}
+
+}  // namespace zk

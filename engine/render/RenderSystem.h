@@ -1,0 +1,77 @@
+#pragma once
+// Draws a World each frame, after every LateUpdate: all enabled cameras in
+// order of depth into one frame target the size of the logical screen (the
+// render resolution), then the overlay hooks (the UI canvas), then the frame
+// is copied to the window's back buffer, scaled to its drawable (the frame
+// loop swaps). Screenshots read the frame back.
+//
+// Without a window (or without a working GL context) it draws nothing, so
+// game logic runs the same in tests that have no renderer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+
+namespace zk {
+
+class Camera;
+class Window;
+
+class RenderSystem final : public WorldSystem {
+public:
+    /// window: the GL context to draw with (its context must be current);
+    /// null for a system that only keeps the API alive.
+    explicit RenderSystem(Window* window);
+    ~RenderSystem() override;
+
+    bool ready() const { return device_ != nullptr; }
+    RenderDevice* device() const { return device_.get(); }
+    /// The frame drawn last (null before the first frame or without GL).
+    RenderTexture* frameTarget() const { return frame_.get(); }
+
+    /// Drawn after the cameras, into the frame target, in the order added.
+    using OverlayHook = std::function<void(RenderDevice&, RenderTexture& target)>;
+    int AddOverlay(OverlayHook hook);
+    void RemoveOverlay(int id);
+
+    void OnPostLateUpdate() override { RenderFrame(); }
+    void RenderFrame();
+    /// Renders one camera now into its targetTexture (or the frame target).
+    void RenderCamera(Camera& camera);
+
+    // --- screenshots ---
+    /// Writes the next frame to path once it is drawn.
+    void RequestScreenshot(std::string path);
+    /// Writes every n-th frame to dir/frame_000123.png (n <= 0 turns it off).
+    void SetScreenshotEvery(int frames, std::string dir);
+    /// Writes the last drawn frame now. False without a frame or on I/O error.
+    bool SaveLastFrame(const std::string& path);
+    /// Reads the last drawn frame back (empty image without one).
+    Image ReadLastFrame();
+
+    /// Wall time of the last RenderFrame call, milliseconds.
+    double lastFrameMilliseconds() const { return lastFrameMs_; }
+    int framesRendered() const { return framesRendered_; }
+
+private:
+    void RenderCameraInto(Camera& camera, RenderTexture& target);
+
+    Window* window_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderTexture> frame_;
+    std::vector<std::pair<int, OverlayHook>> overlays_;
+    int nextOverlay_ = 1;
+    std::vector<std::string> pendingShots_;
+    int everyFrames_ = 0;
+    std::string everyDir_;
+    double lastFrameMs_ = 0;
+    int framesRendered_ = 0;
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace zk
