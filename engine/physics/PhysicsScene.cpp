@@ -60,6 +60,7 @@ struct BodyRecord {
     BuiltShape shape;
     std::vector<ColliderId> colliders;
     bool trigger = false;
+    bool disabled = false;  // every collider of the body is disabled
     int layer = 0;
     float mass = 1;
     float drag = 0, angularDrag = 0.05f;
@@ -77,6 +78,7 @@ struct BodyRecord {
 
 struct ColliderRecord {
     bool alive = false;
+    bool enabled = true;
     BodyId body = kInvalidId;
     int child = 0;
     bool trigger = false;
@@ -179,6 +181,7 @@ public:
         if (ia < 0 || ib < 0) return true;  // query probes without a body
         const BodyRecord& ra = (*bodies)[ia];
         const BodyRecord& rb = (*bodies)[ib];
+        if (ra.disabled || rb.disabled) return false;
         if (ra.kind == BodyKind::Static && rb.kind == BodyKind::Static) return false;
         if (!((layerMask[ra.layer] >> rb.layer) & 1u)) return false;
         return !Ignored(static_cast<size_t>(ia), static_cast<size_t>(ib));
@@ -407,6 +410,13 @@ void PhysicsScene::SetLayerCollision(int a, int b, bool collide) {
     }
     impl_->Refilter(kInvalidId);
 }
+void PhysicsScene::SetLayerMatrix(const std::uint32_t masks[kLayerCount]) {
+    bool same = true;
+    for (int i = 0; i < kLayerCount; ++i) same = same && impl_->filter.layerMask[i] == masks[i];
+    if (same) return;
+    for (int i = 0; i < kLayerCount; ++i) impl_->filter.layerMask[i] = masks[i];
+    impl_->Refilter(kInvalidId);
+}
 bool PhysicsScene::GetLayerCollision(int a, int b) const {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
     return (impl_->filter.layerMask[a] >> b) & 1u;
@@ -439,6 +449,8 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
     b.useGravity = desc.useGravity;
     b.continuous = desc.continuous;
     b.userData = desc.userData;
+    // A body without colliders touches nothing, but still moves.
+    b.disabled = colliders.empty();
     b.trigger = !colliders.empty();
     for (const ColliderDesc& c : colliders) b.trigger = b.trigger && c.isTrigger;
 
@@ -474,8 +486,8 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
             cid = static_cast<ColliderId>(m.colliders.size());
             m.colliders.emplace_back();
         }
-        m.colliders[cid] = ColliderRecord{true, id, static_cast<int>(i), colliders[i].isTrigger,
-                                          colliders[i].userData};
+        m.colliders[cid] = ColliderRecord{
+            true, true, id, static_cast<int>(i), colliders[i].isTrigger, colliders[i].userData};
         b.colliders.push_back(cid);
     }
     m.world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -526,6 +538,33 @@ std::uint64_t PhysicsScene::ColliderUserData(ColliderId c) const {
 }
 bool PhysicsScene::IsTrigger(ColliderId c) const {
     return c < impl_->colliders.size() && impl_->colliders[c].alive && impl_->colliders[c].trigger;
+}
+void PhysicsScene::SetColliderEnabled(ColliderId c, bool enabled) {
+    Impl& m = *impl_;
+    if (c >= m.colliders.size() || !m.colliders[c].alive || m.colliders[c].enabled == enabled)
+        return;
+    ColliderRecord& rec = m.colliders[c];
+    rec.enabled = enabled;
+    BodyRecord& b = m.bodies[rec.body];
+    if (b.shape.compound) {
+        // Swap the child's shape for an empty one: indices and mass stay.
+        auto* compound = static_cast<btCompoundShape*>(b.shape.shape);
+        if (!b.shape.empty) b.shape.empty = std::make_unique<btEmptyShape>();
+        compound->getChildList()[rec.child].m_childShape =
+            enabled ? b.shape.owned[size_t(rec.child)].get() : b.shape.empty.get();
+        compound->recalculateLocalAabb();
+        m.world.updateSingleAabb(b.rb.get());
+        return;
+    }
+    b.disabled = !enabled;
+    m.Refilter(rec.body);
+}
+void PhysicsScene::SetColliderUserData(ColliderId c, std::uint64_t userData) {
+    if (c < impl_->colliders.size() && impl_->colliders[c].alive)
+        impl_->colliders[c].userData = userData;
+}
+bool PhysicsScene::IsColliderEnabled(ColliderId c) const {
+    return c < impl_->colliders.size() && impl_->colliders[c].alive && impl_->colliders[c].enabled;
 }
 int PhysicsScene::bodyCount() const {
     return static_cast<int>(impl_->bodies.size() - impl_->freeBodies.size());
@@ -1226,7 +1265,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int i = o->getUserIndex();
         if (i < 0) return false;
         const BodyRecord& b = (*bodies)[i];
-        if (!((query.layerMask >> b.layer) & 1u)) return false;
+        if (b.disabled || !((query.layerMask >> b.layer) & 1u)) return false;
         return query.hitTriggers || !b.trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -1302,7 +1341,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         int i = o->getUserIndex();
         if (i < 0) return false;
         const BodyRecord& b = (*bodies)[i];
-        if (!((query.layerMask >> b.layer) & 1u)) return false;
+        if (b.disabled || !((query.layerMask >> b.layer) & 1u)) return false;
         return query.hitTriggers || !b.trigger;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,

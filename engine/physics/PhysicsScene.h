@@ -39,6 +39,8 @@ public:
     /// Layer-pair matrix: whether layers a and b collide (symmetric).
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool GetLayerCollision(int layerA, int layerB) const;
+    /// The whole matrix at once: bit b of masks[a] says whether a and b collide.
+    void SetLayerMatrix(const std::uint32_t masks[kLayerCount]);
 
     // Bodies. A body is one collision object with one or more colliders;
     // static bodies never move unless teleported.
@@ -50,6 +52,11 @@ public:
     std::uint64_t BodyUserData(BodyId body) const;
     std::uint64_t ColliderUserData(ColliderId collider) const;
     bool IsTrigger(ColliderId collider) const;
+    /// A disabled collider keeps its share of the body's mass but neither
+    /// touches nor is hit by queries.
+    void SetColliderEnabled(ColliderId collider, bool enabled);
+    bool IsColliderEnabled(ColliderId collider) const;
+    void SetColliderUserData(ColliderId collider, std::uint64_t userData);
 
     /// Pose of the body's frame (not its centre of mass), world.
     Vector3 Position(BodyId body) const;

@@ -15,12 +15,13 @@ class btCollisionShape;
 namespace zk::physics {
 
 struct BuiltShape {
-    btCollisionShape* shape = nullptr;  // the root shape (owned by 'owned')
-    std::vector<std::unique_ptr<btCollisionShape>> owned;
-    btVector3 centerOfMass{0, 0, 0};  // body frame, metres
-    btVector3 inertiaPerKg{1, 1, 1};  // diagonal, about the centre of mass, m^2
-    bool compound = false;            // child index of a contact names the collider
-    float boundingRadius = 0;         // metres, from the centre of mass
+    btCollisionShape* shape = nullptr;                     // the root shape (owned by 'owned')
+    std::vector<std::unique_ptr<btCollisionShape>> owned;  // one per collider, then the root
+    std::unique_ptr<btCollisionShape> empty;  // stands in for disabled compound children
+    btVector3 centerOfMass{0, 0, 0};          // body frame, metres
+    btVector3 inertiaPerKg{1, 1, 1};          // diagonal, about the centre of mass, m^2
+    bool compound = false;                    // child index of a contact names the collider
+    float boundingRadius = 0;                 // metres, from the centre of mass
 };
 
 class ShapeBuilder {

@@ -246,7 +246,9 @@ TEST(Joint, BreakForceRemovesTheJointAndReportsIt) {
             EXPECT_FLOAT_EQ(e.breakForce, 50);
             ++breaks;
         }
-        if (i < 100) EXPECT_EQ(breaks, 0);
+        if (i < 100) {
+            EXPECT_EQ(breaks, 0);
+        }
     }
     EXPECT_EQ(breaks, 1);
     EXPECT_LT(t.scene.Position(part).y, 0.9f);

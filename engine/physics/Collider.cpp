@@ -1,0 +1,120 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace zk {
+
+ZK_COMPONENT_IMPL(Collider)
+ZK_COMPONENT_IMPL(BoxCollider)
+ZK_COMPONENT_IMPL(SphereCollider)
+ZK_COMPONENT_IMPL(CapsuleCollider)
+ZK_COMPONENT_IMPL(MeshCollider)
+
+Collider::~Collider() {
+    if (system_) system_->Remove(*this);
+}
+
+void Collider::OnEnable() {
+    system_ = PhysicsSystem::Of(world());
+    if (system_) system_->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (system_) system_->Remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (owner_) return owner_;
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+physics::ColliderId Collider::colliderId() const {
+    if (!system_) return physics::kInvalidId;
+    system_->Flush();
+    return id_;
+}
+
+void Collider::SetIsTrigger(bool on) {
+    isTrigger_ = on;
+    ShapeChanged();
+}
+void Collider::SetCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+void Collider::SetFriction(float f) {
+    friction_ = f;
+    ShapeChanged();
+}
+void Collider::SetBounciness(float b) {
+    bounciness_ = b;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (!system_ || !isActiveAndEnabled()) return;
+    system_->Remove(*this);
+    system_->Add(*this);
+}
+
+namespace {
+Vector3 AbsScale(const Transform& t) {
+    Vector3 s = t.lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+}  // namespace
+
+physics::ShapeDesc BoxCollider::Shape() const {
+    Vector3 s = AbsScale(transform());
+    physics::ShapeDesc d;
+    d.type = physics::ShapeType::Box;
+    d.center = Vector3::Scale(center(), transform().lossyScale());
+    d.size = Vector3::Scale(size_, s);
+    return d;
+}
+
+physics::ShapeDesc SphereCollider::Shape() const {
+    Vector3 s = AbsScale(transform());
+    physics::ShapeDesc d;
+    d.type = physics::ShapeType::Sphere;
+    d.center = Vector3::Scale(center(), transform().lossyScale());
+    d.radius = radius_ * std::max({s.x, s.y, s.z});
+    return d;
+}
+
+physics::ShapeDesc CapsuleCollider::Shape() const {
+    Vector3 s = AbsScale(transform());
+    int axis = std::clamp(direction_, 0, 2);
+    float across =
+        axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+    physics::ShapeDesc d;
+    d.type = physics::ShapeType::Capsule;
+    d.center = Vector3::Scale(center(), transform().lossyScale());
+    d.radius = radius_ * across;
+    d.height = std::max(height_ * s[axis], 2 * d.radius);
+    d.axis = axis;
+    return d;
+}
+
+physics::ShapeDesc MeshCollider::Shape() const {
+    Vector3 s = transform().lossyScale();
+    physics::ShapeDesc d;
+    d.type = physics::ShapeType::ConvexMesh;
+    d.center = Vector3::Scale(center(), s);
+    d.points.reserve(points_.size());
+    for (const Vector3& p : points_) d.points.push_back(Vector3::Scale(p, s) + d.center);
+    d.center = {};
+    return d;
+}
+
+}  // namespace zk

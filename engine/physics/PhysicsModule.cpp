@@ -1,0 +1,26 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace zk {
+
+void RegisterPhysicsModule() {
+    ComponentRegistry::Register<Rigidbody>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<SphereCollider>();
+    ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<MeshCollider>();
+    ComponentRegistry::Register<ConfigurableJoint>();
+    ComponentRegistry::Register<FixedJoint>();
+    ComponentRegistry::Register<SpringJoint>();
+}
+
+}  // namespace zk

@@ -1,0 +1,448 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace zk {
+
+using namespace physics;
+
+namespace {
+
+template <class T>
+bool Contains(const std::vector<T*>& v, const T* x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+template <class T>
+void Erase(std::vector<T*>& v, const T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// The objects that hear about a collider's contacts: its own and, when
+// different, its body's.
+template <class F>
+void ForEachReceiver(Collider& c, F&& f) {
+    std::vector<Component*> list;
+    auto collect = [&](GameObject& go) {
+        for (auto& comp : go.components()) list.push_back(comp.get());
+    };
+    collect(c.gameObject());
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
+        collect(rb->gameObject());
+    for (Component* comp : list)
+        if (comp->isActiveAndEnabled() && !comp->destroyed()) f(*comp);
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+    ApplySettings();
+}
+PhysicsSystem::~PhysicsSystem() {
+    for (Rigidbody* rb : bodies_) rb->system_ = nullptr;
+    for (Collider* c : statics_) c->system_ = nullptr;
+    for (Joint* j : joints_) j->system_ = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Of(World* world) {
+    if (!world) return nullptr;
+    if (auto* s = world->GetSystem<PhysicsSystem>()) return s;
+    return world->AddSystem<PhysicsSystem>();
+}
+
+Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
+    return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(scene_.ColliderUserData(id)));
+}
+Rigidbody* PhysicsSystem::RigidbodyOf(BodyId id) const {
+    return reinterpret_cast<Rigidbody*>(static_cast<std::uintptr_t>(scene_.BodyUserData(id)));
+}
+
+void PhysicsSystem::ApplySettings() {
+    const detail::PhysicsSettingsData& s = detail::PhysicsSettings();
+    if (settingsVersion_ == s.version) return;
+    settingsVersion_ = s.version;
+    scene_.SetGravity(s.gravity);
+    scene_.SetSolverIterations(s.solverIterations);
+    scene_.SetLayerMatrix(s.layerMask);
+}
+
+// --- bodies -------------------------------------------------------------------------
+
+void PhysicsSystem::Add(Rigidbody& rb) {
+    if (Contains(bodies_, &rb)) return;
+    bodies_.push_back(&rb);
+    rb.dirty_ = true;
+    pending_ = orderDirty_ = true;
+    // Colliders below it that were static, or part of an ancestor's body,
+    // now belong to it.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+        if (c->attachedRigidbody() != &rb) continue;
+        if (c->staticBody_ != kInvalidId) Remove(*c);
+        if (c->owner_ && c->owner_ != &rb) c->owner_->dirty_ = true;
+    }
+}
+
+void PhysicsSystem::Remove(Rigidbody& rb) {
+    if (!Contains(bodies_, &rb)) return;
+    std::vector<Collider*> owned = rb.colliders_;
+    DestroyBody(rb);
+    Erase(bodies_, &rb);
+    rb.dirty_ = true;
+    for (Collider* c : owned) {
+        c->owner_ = nullptr;
+        if (c->isActiveAndEnabled() && &c->gameObject() != &rb.gameObject()) Add(*c);
+    }
+}
+
+void PhysicsSystem::DestroyBody(Rigidbody& rb) {
+    for (Joint* j : rb.joints_) {
+        if (j->id_ != kInvalidId) scene_.DestroyJoint(j->id_);
+        j->id_ = kInvalidId;
+        j->dirty_ = true;
+        pending_ = true;
+    }
+    for (Collider* c : rb.colliders_) c->id_ = kInvalidId;
+    rb.colliders_.clear();
+    if (rb.body_ != kInvalidId) scene_.DestroyBody(rb.body_);
+    rb.body_ = kInvalidId;
+}
+
+void PhysicsSystem::BuildBody(Rigidbody& rb) {
+    if (!Contains(bodies_, &rb)) return;
+    Vector3 v, w;
+    bool rebuilt = rb.body_ != kInvalidId;
+    if (rebuilt) {
+        v = scene_.LinearVelocity(rb.body_);
+        w = scene_.AngularVelocity(rb.body_);
+        DestroyBody(rb);
+    }
+    rb.dirty_ = false;
+    const Transform& t = rb.transform();
+    const Vector3 bodyPos = t.position();
+    const Quaternion bodyRot = t.rotation();
+    const Quaternion toBody = Quaternion::Inverse(bodyRot);
+
+    std::vector<Collider*> found;
+    std::vector<ColliderDesc> descs;
+    auto visit = [&](auto&& self, GameObject& go) -> void {
+        if (!go.activeInHierarchy()) return;
+        for (auto& comp : go.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || c->destroyed() || !c->enabled()) continue;
+            ColliderDesc d;
+            d.shape = c->Shape();
+            const Transform& ct = c->transform();
+            Quaternion r = toBody * ct.rotation();
+            Vector3 offset = toBody * (ct.position() - bodyPos);
+            d.shape.center = offset + r * d.shape.center;
+            d.shape.rotation = r * d.shape.rotation;
+            d.isTrigger = c->isTrigger();
+            d.friction = c->friction();
+            d.bounciness = c->bounciness();
+            d.userData = reinterpret_cast<std::uintptr_t>(c);
+            descs.push_back(std::move(d));
+            found.push_back(c);
+        }
+        for (auto& child : go.children())
+            if (!child->GetComponent<Rigidbody>()) self(self, *child);
+    };
+    visit(visit, rb.gameObject());
+
+    BodyDesc d;
+    d.kind = rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
+    d.position = bodyPos;
+    d.rotation = bodyRot;
+    d.mass = rb.mass_;
+    d.drag = rb.drag_;
+    d.angularDrag = rb.angularDrag_;
+    d.useGravity = rb.useGravity_;
+    d.maxAngularVelocity = rb.maxAngularVelocity_;
+    d.maxLinearVelocity = rb.maxLinearVelocity_;
+    d.layer = rb.gameObject().layer();
+    d.continuous = rb.collisionDetectionMode_ != CollisionDetectionMode::Discrete;
+    d.userData = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.body_ = scene_.CreateBody(d, descs);
+    auto ids = scene_.Colliders(rb.body_);
+    for (size_t i = 0; i < found.size(); ++i) {
+        Collider* c = found[i];
+        if (c->staticBody_ != kInvalidId) {
+            scene_.DestroyBody(c->staticBody_);
+            c->staticBody_ = kInvalidId;
+            Erase(statics_, c);
+        }
+        c->system_ = this;
+        c->owner_ = &rb;
+        c->id_ = ids[i];
+        if (!c->isActiveAndEnabled()) scene_.SetColliderEnabled(c->id_, false);
+    }
+    rb.colliders_ = found;
+    rb.syncedPosition_ = bodyPos;
+    rb.syncedRotation_ = bodyRot;
+    rb.syncedLayer_ = d.layer;
+    if (rebuilt) {
+        scene_.SetLinearVelocity(rb.body_, v);
+        scene_.SetAngularVelocity(rb.body_, w);
+    }
+    orderDirty_ = true;
+}
+
+// --- colliders ----------------------------------------------------------------------
+
+void PhysicsSystem::Add(Collider& c) {
+    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
+    if (rb && rb->destroyed()) rb = nullptr;
+    if (rb) {
+        if (!Contains(bodies_, rb)) return;  // its body collects it when built
+        if (c.owner_ == rb && c.id_ != kInvalidId && !rb->dirty_) {
+            scene_.SetColliderEnabled(c.id_, true);
+        } else {
+            rb->dirty_ = true;
+            pending_ = true;
+        }
+        return;
+    }
+    if (!Contains(statics_, &c)) statics_.push_back(&c);
+    c.staticDirty_ = true;
+    pending_ = true;
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+    if (c.owner_) {
+        if (c.id_ != kInvalidId) {
+            scene_.SetColliderEnabled(c.id_, false);
+            if (c.destroyed()) {
+                scene_.SetColliderUserData(c.id_, 0);
+                Erase(c.owner_->colliders_, &c);
+                c.id_ = kInvalidId;
+                c.owner_ = nullptr;
+            }
+        }
+        return;
+    }
+    if (c.staticBody_ != kInvalidId) scene_.DestroyBody(c.staticBody_);
+    c.staticBody_ = kInvalidId;
+    c.id_ = kInvalidId;
+    c.staticDirty_ = false;
+    Erase(statics_, &c);
+}
+
+void PhysicsSystem::BuildStatic(Collider& c) {
+    c.staticDirty_ = false;
+    if (c.staticBody_ != kInvalidId) scene_.DestroyBody(c.staticBody_);
+    BodyDesc d;
+    d.kind = BodyKind::Static;
+    d.position = c.transform().position();
+    d.rotation = c.transform().rotation();
+    d.layer = c.gameObject().layer();
+    ColliderDesc cd;
+    cd.shape = c.Shape();
+    cd.isTrigger = c.isTrigger();
+    cd.friction = c.friction();
+    cd.bounciness = c.bounciness();
+    cd.userData = reinterpret_cast<std::uintptr_t>(&c);
+    c.staticBody_ = scene_.CreateBody(d, std::span<const ColliderDesc>(&cd, 1));
+    c.id_ = scene_.Colliders(c.staticBody_)[0];
+    c.syncedPosition_ = d.position;
+    c.syncedRotation_ = d.rotation;
+}
+
+// --- joints -------------------------------------------------------------------------
+
+void PhysicsSystem::Add(Joint& j) {
+    if (!Contains(joints_, &j)) joints_.push_back(&j);
+    j.dirty_ = true;
+    pending_ = true;
+}
+
+void PhysicsSystem::Remove(Joint& j) {
+    if (j.id_ != kInvalidId) scene_.DestroyJoint(j.id_);
+    j.id_ = kInvalidId;
+    j.dirty_ = true;
+    if (j.registeredA_) Erase(j.registeredA_->joints_, &j);
+    if (j.registeredB_) Erase(j.registeredB_->joints_, &j);
+    j.registeredA_ = j.registeredB_ = nullptr;
+    Erase(joints_, &j);
+}
+
+void PhysicsSystem::BuildJoint(Joint& j) {
+    if (j.broken_ || !Contains(joints_, &j)) return;
+    Rigidbody* a = j.body();
+    if (!a || !Contains(bodies_, a)) return;
+    BodyId bodyA = a->bodyId();
+    if (bodyA == kInvalidId) return;
+    Rigidbody* b = j.connectedBody_.get();
+    BodyId bodyB = kInvalidId;
+    if (b) {
+        if (!Contains(bodies_, b)) return;
+        bodyB = b->bodyId();
+        if (bodyB == kInvalidId) return;
+    }
+    if (j.id_ != kInvalidId) scene_.DestroyJoint(j.id_);
+    JointDesc d;
+    d.bodyA = bodyA;
+    d.bodyB = bodyB;
+    Vector3 scale = a->transform().lossyScale();
+    d.anchor = Vector3::Scale(j.anchor_, scale);
+    d.connectedAnchor = j.connectedAnchor_;
+    d.autoConfigureConnectedAnchor = j.autoConfigureConnectedAnchor_;
+    d.axis = j.axis_;
+    d.breakForce = j.breakForce_;
+    d.breakTorque = j.breakTorque_;
+    d.userData = reinterpret_cast<std::uintptr_t>(&j);
+    j.Describe(d);
+    j.id_ = scene_.CreateJoint(d);
+    j.dirty_ = false;
+    if (j.registeredA_) Erase(j.registeredA_->joints_, &j);
+    if (j.registeredB_) Erase(j.registeredB_->joints_, &j);
+    j.registeredA_ = a;
+    a->joints_.push_back(&j);
+    j.registeredB_ = b;
+    if (b) b->joints_.push_back(&j);
+    j.ApplyRuntime();
+}
+
+// --- stepping -----------------------------------------------------------------------
+
+void PhysicsSystem::Flush() {
+    ApplySettings();
+    if (!pending_) return;
+    pending_ = false;
+    std::vector<Collider*> statics = statics_;
+    for (Collider* c : statics)
+        if (c->staticDirty_) BuildStatic(*c);
+    std::vector<Rigidbody*> bodies = bodies_;
+    for (Rigidbody* rb : bodies)
+        if (rb->dirty_) BuildBody(*rb);
+    std::vector<Joint*> joints = joints_;
+    for (Joint* j : joints)
+        if (j->dirty_) BuildJoint(*j);
+}
+
+void PhysicsSystem::OnFixedStep(float dt) {
+    if (detail::PhysicsSettings().autoSimulation) Simulate(dt);
+}
+
+void PhysicsSystem::Simulate(float dt) {
+    Flush();
+    if (orderDirty_) {
+        for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
+        std::stable_sort(
+            bodies_.begin(), bodies_.end(),
+            [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        orderDirty_ = false;
+    }
+    // Poses changed by anyone but physics teleport the body.
+    for (Rigidbody* rb : bodies_) {
+        if (rb->body_ == kInvalidId) continue;
+        const Transform& t = rb->transform();
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (!(p == rb->syncedPosition_) || !(q == rb->syncedRotation_)) {
+            scene_.Teleport(rb->body_, p, q);
+            rb->syncedPosition_ = p;
+            rb->syncedRotation_ = q;
+        }
+        int layer = rb->gameObject().layer();
+        if (layer != rb->syncedLayer_) {
+            scene_.SetLayer(rb->body_, layer);
+            rb->syncedLayer_ = layer;
+        }
+    }
+    for (Collider* c : statics_) {
+        if (c->staticBody_ == kInvalidId) continue;
+        Vector3 p = c->transform().position();
+        Quaternion q = c->transform().rotation();
+        if (!(p == c->syncedPosition_) || !(q == c->syncedRotation_)) {
+            scene_.Teleport(c->staticBody_, p, q);
+            c->syncedPosition_ = p;
+            c->syncedRotation_ = q;
+        }
+    }
+
+    scene_.Step(dt);
+
+    // Parents first: a child bone's world pose is written after its parent
+    // moved, so it lands where it was simulated.
+    for (Rigidbody* rb : bodies_) {
+        if (rb->body_ == kInvalidId) continue;
+        Vector3 p = scene_.Position(rb->body_);
+        Quaternion q = scene_.Rotation(rb->body_);
+        Transform& t = rb->transform();
+        if (rb->isKinematic_ && p == rb->syncedPosition_ && q == rb->syncedRotation_) continue;
+        t.SetPositionAndRotation(p, q);
+        rb->syncedPosition_ = t.position();
+        rb->syncedRotation_ = t.rotation();
+    }
+    Dispatch();
+}
+
+void PhysicsSystem::Dispatch() {
+    const std::vector<ContactEvent> events = scene_.contactEvents();
+    for (const ContactEvent& e : events) {
+        Collider* a = ColliderOf(e.colliderA);
+        Collider* b = ColliderOf(e.colliderB);
+        if (!a || !b) continue;
+        if (e.trigger) {
+            bool enter = e.phase == ContactPhase::Enter;
+            if (e.phase == ContactPhase::Stay) continue;
+            ForEachReceiver(
+                *a, [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerExit(*b); });
+            ForEachReceiver(
+                *b, [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerExit(*a); });
+            continue;
+        }
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
+            float sign = side == 0 ? 1.0f : -1.0f;
+            Collision col;
+            col.collider = other;
+            col.rigidbody = other->attachedRigidbody();
+            col.thisCollider = self;
+            col.impulse = e.impulse * sign;
+            col.impactImpulse = e.impactImpulse * sign;
+            col.relativeVelocity = e.relativeVelocity * sign;
+            col.contacts.reserve(e.points.size());
+            for (const ContactPointData& p : e.points)
+                col.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+            ForEachReceiver(*self, [&](Component& c) {
+                switch (e.phase) {
+                    case ContactPhase::Enter:
+                        c.OnCollisionEnter(col);
+                        break;
+                    case ContactPhase::Stay:
+                        c.OnCollisionStay(col);
+                        break;
+                    case ContactPhase::Exit:
+                        c.OnCollisionExit(col);
+                        break;
+                }
+            });
+        }
+    }
+    const std::vector<JointBreakEvent> breaks = scene_.jointBreakEvents();
+    for (const JointBreakEvent& e : breaks) {
+        auto* j = reinterpret_cast<Joint*>(static_cast<std::uintptr_t>(e.userData));
+        if (!Contains(joints_, j)) continue;
+        j->broken_ = true;
+        std::vector<Component*> list;
+        for (auto& comp : j->gameObject().components()) list.push_back(comp.get());
+        for (Component* c : list)
+            if (c->isActiveAndEnabled()) c->OnJointBreak(e.breakForce);
+        if (World* w = j->world()) w->Destroy(j);
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,70 @@
+#pragma once
+// The physics of one World. Each fixed step (after every FixedUpdate):
+//   1. pending bodies and joints are built; transforms changed by anyone but
+//      physics teleport their bodies;
+//   2. one PhysicsScene step of the fixed length;
+//   3. body poses are written back to the transforms, parents before
+//      children, so bones nested in one ragdoll tree land where simulated;
+//   4. contact, trigger and joint-break messages go to the components of the
+//      objects involved.
+// Components find it through PhysicsSystem::Of(world), which adds it to a
+// world that has none.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace zk {
+
+class World;
+class Rigidbody;
+class Collider;
+class Joint;
+
+class PhysicsSystem : public WorldSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    static PhysicsSystem* Of(World* world);
+
+    physics::PhysicsScene& scene() { return scene_; }
+    void OnFixedStep(float dt) override;
+    /// Sync, one step of dt seconds, write-back and messages.
+    void Simulate(float dt);
+    /// Builds what is pending (before queries and steps).
+    void Flush();
+
+    Collider* ColliderOf(physics::ColliderId id) const;
+    Rigidbody* RigidbodyOf(physics::BodyId id) const;
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class Joint;
+
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Joint& j);
+    void Remove(Joint& j);
+    void BuildBody(Rigidbody& rb);
+    void DestroyBody(Rigidbody& rb);
+    void BuildStatic(Collider& c);
+    void BuildJoint(Joint& j);
+    void ApplySettings();
+    void Dispatch();
+
+    physics::PhysicsScene scene_;
+    std::vector<Rigidbody*> bodies_;  // sorted parents first when orderDirty_
+    std::vector<Collider*> statics_;
+    std::vector<Joint*> joints_;
+    bool orderDirty_ = false;
+    bool pending_ = false;
+    int settingsVersion_ = -1;
+};
+
+}  // namespace zk

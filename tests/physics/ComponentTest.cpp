@@ -1,0 +1,190 @@
+// The components on the scene graph: body building, transform sync with
+// nested bodies, messages after the step, joints and the static facade.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace zk {
+namespace {
+
+class Listener : public Component {
+    ZK_COMPONENT(Listener, Component)
+public:
+    std::vector<std::string> log;
+    Vector3 lastImpact;
+    Vector3 lastNormal;
+    void OnCollisionEnter(const Collision& c) override {
+        log.push_back("enter:" + c.collider->gameObject().name());
+        lastImpact = c.impactImpulse;
+        if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+    }
+    void OnCollisionExit(const Collision& c) override {
+        log.push_back("exit:" + c.collider->gameObject().name());
+    }
+    void OnTriggerEnter(Collider& other) override {
+        log.push_back("trigger:" + other.gameObject().name());
+    }
+    void OnJointBreak(float force) override {
+        log.push_back("break:" + std::to_string(int(force)));
+    }
+    int Count(const std::string& s) const { return int(std::count(log.begin(), log.end(), s)); }
+};
+ZK_COMPONENT_IMPL(Listener)
+
+class PhysicsComponents : public testing::Test {
+protected:
+    void SetUp() override {
+        Physics::SetGravity({0, -9.81f, 0});
+        Physics::SetDefaultSolverIterations(8);
+        world.MakeActive();
+        Time::SetFixedDeltaTime(0.005f);
+        GameObject* ground = world.CreateGameObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    }
+    GameObject* Ball(const char* name, const Vector3& pos, Transform* parent = nullptr) {
+        GameObject* go = world.CreateGameObject(name, parent);
+        go->transform().SetPosition(pos);
+        go->AddComponent<Rigidbody>();
+        go->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        return go;
+    }
+    void Run(float seconds) {
+        int n = int(seconds / 0.005f + 0.5f);
+        for (int i = 0; i < n; ++i) world.FixedStep(0.005f);
+    }
+    World world;
+};
+
+TEST_F(PhysicsComponents, DropDeliversMessagesToBothSides) {
+    GameObject* ball = Ball("Ball", {0, 1, 0});
+    auto* heard = ball->AddComponent<Listener>();
+    auto* groundHeard = world.Find("Ground")->AddComponent<Listener>();
+    ball->GetComponent<Rigidbody>()->SetMass(2);
+    Run(1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.01f);
+    EXPECT_EQ(heard->Count("enter:Ground"), 1);
+    EXPECT_EQ(groundHeard->Count("enter:Ball"), 1);
+    EXPECT_NEAR(heard->lastNormal.y, 1, 1e-3f);
+    EXPECT_NEAR(heard->lastImpact.y, 2 * std::sqrt(2 * 9.81f * 0.9f), 0.5f);
+
+    // Moving the transform teleports the body.
+    ball->transform().SetPosition({0, 3, 0});
+    world.FixedStep(0.005f);
+    EXPECT_GT(ball->transform().position().y, 2.9f);
+    EXPECT_EQ(heard->Count("exit:Ground"), 1);
+}
+
+TEST_F(PhysicsComponents, NestedBodiesWriteBackParentsFirst) {
+    // hips -> neck (plain) -> head, the head jointed to the hips.
+    GameObject* hips = world.CreateGameObject("Hips");
+    hips->transform().SetPosition({0, 1, 0});
+    auto* hipsBody = hips->AddComponent<Rigidbody>();
+    hips->AddComponent<BoxCollider>()->SetSize({0.3f, 0.2f, 0.2f});
+    GameObject* neck = world.CreateGameObject("Neck", &hips->transform());
+    neck->transform().SetLocalPosition({0, 0.3f, 0});
+    GameObject* head = world.CreateGameObject("Head", &neck->transform());
+    head->transform().SetLocalPosition({0, 0.2f, 0});
+    auto* headBody = head->AddComponent<Rigidbody>();
+    head->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    auto* j = head->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(hipsBody);
+    j->SetAnchor({0, -0.2f, 0});
+    j->SetXMotion(ConfigurableJointMotion::Locked);
+    j->SetYMotion(ConfigurableJointMotion::Locked);
+    j->SetZMotion(ConfigurableJointMotion::Locked);
+    j->SetAngularXMotion(ConfigurableJointMotion::Locked);
+    j->SetAngularYMotion(ConfigurableJointMotion::Locked);
+    j->SetAngularZMotion(ConfigurableJointMotion::Locked);
+    Run(0.6f);
+    // Both fell together onto the ground; the head still sits above the hips
+    // and its transform matches its simulated pose.
+    EXPECT_NEAR(hips->transform().position().y, 0.1f, 0.02f);
+    EXPECT_NEAR(head->transform().position().y - hips->transform().position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(head->transform().position(), headBody->position()), 0, 1e-5f);
+    EXPECT_NEAR(neck->transform().position().y, hips->transform().position().y + 0.3f, 1e-4f);
+}
+
+TEST_F(PhysicsComponents, TriggerAndRaycastSeeComponents) {
+    GameObject* zone = world.CreateGameObject("Zone");
+    zone->transform().SetPosition({0, 0.5f, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({1, 0.2f, 1});
+    box->SetIsTrigger(true);
+    GameObject* ball = Ball("Ball", {0, 1, 0});
+    auto* heard = ball->AddComponent<Listener>();
+    Run(0.6f);
+    EXPECT_EQ(heard->Count("trigger:Zone"), 1);
+    EXPECT_EQ(heard->Count("enter:Ground"), 1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), world.Find("Ground"));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    std::vector<RaycastHit> hits(8);
+    int n = Physics::RaycastNonAlloc({0, 5, 0}, {0, -1, 0}, hits);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(hits[0].collider, box);
+    EXPECT_EQ(hits[1].rigidbody, ball->GetComponent<Rigidbody>());
+    EXPECT_EQ(Physics::OverlapSphere({0, 0.1f, 0}, 0.05f).size(), 1u);
+}
+
+TEST_F(PhysicsComponents, IgnoreCollisionAndDisabledCollider) {
+    GameObject* a = Ball("A", {0, 1, 0});
+    Physics::IgnoreCollision(a->GetComponent<Collider>(),
+                             world.Find("Ground")->GetComponent<Collider>());
+    GameObject* b = Ball("B", {1, 1, 0});
+    b->GetComponent<Collider>()->SetEnabled(false);
+    Run(0.8f);
+    EXPECT_LT(a->transform().position().y, -0.5f);
+    EXPECT_LT(b->transform().position().y, -0.5f);
+}
+
+TEST_F(PhysicsComponents, JointBreakMessageThenTheJointIsGone) {
+    GameObject* shell = Ball("Shell", {0, 2, 0});
+    auto* heard = shell->AddComponent<Listener>();
+    auto* fixed = shell->AddComponent<FixedJoint>();
+    fixed->SetBreakForce(100);
+    Run(0.2f);
+    EXPECT_NEAR(shell->transform().position().y, 2, 0.001f);
+    shell->GetComponent<Rigidbody>()->AddForce({0, 500, 0});
+    world.Tick(0.005);
+    EXPECT_EQ(heard->Count("break:100"), 1);
+    EXPECT_EQ(shell->GetComponent<FixedJoint>(), nullptr);
+    Run(0.3f);
+    EXPECT_LT(shell->transform().position().y, 1.8f);  // free: it falls
+}
+
+TEST_F(PhysicsComponents, ChildCollidersJoinTheirBody) {
+    GameObject* cart = world.CreateGameObject("Cart");
+    cart->transform().SetPosition({0, 1, 0});
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->SetMass(3);
+    for (float x : {-0.5f, 0.5f}) {
+        GameObject* wheel = world.CreateGameObject("Wheel", &cart->transform());
+        wheel->transform().SetLocalPosition({x, 0, 0});
+        wheel->AddComponent<CapsuleCollider>()->SetRadius(0.1f);
+    }
+    Run(1.0f);
+    EXPECT_NEAR(body->worldCenterOfMass().x, 0, 1e-3f);
+    // Rests on the capsules' lower caps (height 2, radius 0.1).
+    EXPECT_NEAR(cart->transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(cart->transform().GetChild(0)->position().y, 1.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace zk
