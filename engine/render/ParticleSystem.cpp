@@ -191,6 +191,9 @@ void ParticleSystem::Step(float dt) {
             float duration = std::max(main.duration, 1e-3f);
             float slice = std::min(run, duration - time_);
             float to = time_ + slice;
+            // Bursts may be edited while the system plays.
+            if (burstFired_.size() != emission.bursts.size())
+                burstFired_.resize(emission.bursts.size(), 0);
             if (emission.enabled) {
                 emitCarry_ += emission.rateOverTime * slice;
                 int n = static_cast<int>(emitCarry_);

@@ -1,0 +1,290 @@
+// Render components without drawing: material instances and property blocks,
+// camera conversions, the line ribbon, baking a skinned pose, and the loaders.
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/AssetLoaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace zk {
+namespace {
+
+TEST(Renderer, OwnMaterialIsACopyMadeOnceAndOtherUsersKeepTheAsset) {
+    World world;
+    auto shared = std::make_shared<Material>();
+    shared->name = "Mat";
+    shared->SetColor(Color::red());
+    auto* a = world.CreateGameObject("A")->AddComponent<MeshRenderer>();
+    auto* b = world.CreateGameObject("B")->AddComponent<MeshRenderer>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+
+    Material* own = a->material();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(a->material(), own);  // made once
+    EXPECT_EQ(a->sharedMaterial().get(), own);
+    own->SetColor(Color::green());
+    EXPECT_EQ(shared->color(), Color::red());
+    EXPECT_EQ(b->sharedMaterial()->color(), Color::red());
+
+    // Several slots: materials() copies each once; assigning replaces.
+    a->SetSharedMaterials({shared, shared});
+    auto mats = a->materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_NE(mats[0], mats[1]);
+    EXPECT_EQ(a->materials()[1], mats[1]);
+    a->SetMaterial(shared);
+    EXPECT_EQ(a->sharedMaterial(), shared);
+
+    // A property block is kept by value.
+    MaterialPropertyBlock block;
+    block.SetFloat("_AnimationTime", 2.5f);
+    a->SetPropertyBlock(block);
+    block.SetFloat("_AnimationTime", 9);
+    MaterialPropertyBlock read;
+    a->GetPropertyBlock(read);
+    EXPECT_FLOAT_EQ(read.GetFloat("_AnimationTime"), 2.5f);
+    EXPECT_TRUE(a->HasPropertyBlock());
+}
+
+TEST(Material, AliasesOffsetsAndCopiesAreIndependent) {
+    Material m(Shader::Find("Universal Render Pipeline/Lit"));
+    EXPECT_EQ(m.shader()->name, "Standard");
+    m.SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(m.color(), Color(0.1f, 0.2f, 0.3f, 1));
+    m.SetMainTextureOffset({0.25f, -1});
+    m.SetMainTextureScale({2, 3});
+    EXPECT_EQ(m.mainTextureOffset(), Vector2(0.25f, -1));
+    EXPECT_EQ(m.GetTextureScale("_MainTex"), Vector2(2, 3));
+    Material copy(m);
+    copy.SetEmissionColor(Color::white());
+    EXPECT_EQ(m.emissionColor(), Color::black());
+    EXPECT_EQ(Shader::Find("MeshPaint/MeshPaint"), nullptr);
+    EXPECT_EQ(Material(nullptr).shader(), Shader::Default());
+}
+
+TEST(Camera, ScreenAndWorldConversionsAgree) {
+    Screen::SetNativeSize(540, 960);
+    Screen::ResetResolution();
+    World world;
+    GameObject* go = world.CreateGameObject("Cam");
+    go->transform().SetPosition({1, 2, -5});
+    go->transform().SetRotation(Quaternion::Euler(10, 20, 0));
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    EXPECT_EQ(cam->pixelWidth(), 540);
+    EXPECT_FLOAT_EQ(cam->aspect(), 540.0f / 960.0f);
+
+    // A point straight ahead lands in the centre, with its distance as z.
+    Vector3 ahead = go->transform().position() + go->transform().forward() * 7;
+    Vector3 s = cam->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(s.x, 270, 1e-3);
+    EXPECT_NEAR(s.y, 480, 1e-3);
+    EXPECT_NEAR(s.z, 7, 1e-4);
+    // Right of the camera is right on screen, above is up.
+    EXPECT_GT(cam->WorldToScreenPoint(ahead + go->transform().right()).x, 270);
+    EXPECT_GT(cam->WorldToScreenPoint(ahead + go->transform().up()).y, 480);
+    // The top edge of the view is fov/2 above the axis.
+    Vector3 top = cam->ViewportToWorldPoint({0.5f, 1, 10});
+    float angle = Vector3::Angle(top - go->transform().position(), go->transform().forward());
+    EXPECT_NEAR(angle, 30, 1e-3);
+
+    const Vector3 points[] = {{0, 0, 3}, {4, -1, 8}, {-3, 5, 2}, {1, 2, 30}};
+    for (const Vector3& p : points) {
+        Vector3 screen = cam->WorldToScreenPoint(p);
+        Vector3 back = cam->ScreenToWorldPoint(screen);
+        EXPECT_NEAR(Vector3::Distance(back, p), 0, 1e-3) << p.x << "," << p.y << "," << p.z;
+        Ray ray = cam->ScreenPointToRay(screen);
+        Vector3 toP = p - ray.origin;
+        EXPECT_NEAR(Vector3::Cross(ray.direction, toP).magnitude(), 0, 2e-3);
+        EXPECT_GT(Vector3::Dot(ray.direction, toP), 0);
+    }
+
+    // Main camera: the tagged one wins, else the first enabled.
+    EXPECT_EQ(Camera::main(), cam);
+    GameObject* other = world.CreateGameObject("Main");
+    other->SetTag("MainCamera");
+    auto* tagged = other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), tagged);
+    other->SetActive(false);
+    EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST(LineRenderer, RibbonFacesTheViewerWithInterpolatedWidthAndColour) {
+    World world;
+    auto* line = world.CreateGameObject("Line")->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/VertexColor")));
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    line->SetWidth(0.2f, 0.1f);
+    line->SetColors(Color::red(), Color::blue());
+    ViewData view;
+    view.position = {1, 0, -5};
+    std::vector<DrawItem> items;
+    line->Collect(view, items);
+    ASSERT_EQ(items.size(), 1u);
+    const Mesh& r = line->ribbon();
+    ASSERT_EQ(r.vertexCount(), 6);
+    EXPECT_NEAR(Vector3::Distance(r.vertices()[0], r.vertices()[1]), 0.2f, 1e-5);
+    EXPECT_NEAR(Vector3::Distance(r.vertices()[2], r.vertices()[3]), 0.15f, 1e-5);
+    EXPECT_NEAR(Vector3::Distance(r.vertices()[4], r.vertices()[5]), 0.1f, 1e-5);
+    // Seen from -z the ribbon spreads along y, not towards the camera.
+    EXPECT_NEAR(r.vertices()[0].z, 0, 1e-5);
+    EXPECT_EQ(r.colors32()[0], Color32(255, 0, 0, 255));
+    EXPECT_EQ(r.colors32()[5], Color32(0, 0, 255, 255));
+
+    // Local space follows the object.
+    line->useWorldSpace = false;
+    line->transform().SetPosition({0, 3, 0});
+    line->Collect(view, items);
+    EXPECT_NEAR(line->ribbon().vertices()[0].y + line->ribbon().vertices()[1].y, 6, 1e-4);
+    line->SetPositions({{0, 0, 0}});
+    items.clear();
+    line->Collect(view, items);
+    EXPECT_TRUE(items.empty());
+}
+
+struct FigureFixture : ::testing::Test {
+    void SetUp() override {
+        Assets::Clear();
+        Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
+        RegisterRenderModule();
+    }
+};
+
+TEST_F(FigureFixture, GlbLoaderReadsSkinColoursAndBindPosesInEngineSpace) {
+    auto mesh = Assets::Load<Mesh>("scenes/render_test_figure");
+    ASSERT_NE(mesh, nullptr);
+    const std::vector<std::string> names = {"Hips",     "Spine",   "Head",    "LeftArm",
+                                            "RightArm", "LeftLeg", "RightLeg"};
+    EXPECT_EQ(mesh->boneNames, names);
+    ASSERT_EQ(mesh->bindposes().size(), 7u);
+    ASSERT_EQ(mesh->boneWeights().size(), mesh->vertices().size());
+    ASSERT_EQ(mesh->colors32().size(), mesh->vertices().size());
+    // The left arm is on -x here, as modelled, and painted blue; its bind
+    // pose undoes the bone's rest position.
+    int leftArmVerts = 0;
+    for (int i = 0; i < mesh->vertexCount(); ++i) {
+        if (mesh->boneWeights()[i].boneIndex0 != 3) continue;
+        ++leftArmVerts;
+        EXPECT_LT(mesh->vertices()[i].x, -0.29f);
+        EXPECT_EQ(mesh->colors32()[i], Color32(0, 0, 230, 255));
+        EXPECT_FLOAT_EQ(mesh->boneWeights()[i].weight0, 1);
+    }
+    EXPECT_EQ(leftArmVerts, 24);
+    Vector3 restLeftArm = mesh->bindposes()[3].inverse().GetPosition();
+    EXPECT_NEAR(Vector3::Distance(restLeftArm, {-0.3f, 1.55f, 0}), 0, 1e-5);
+    // Front faces still wind clockwise after the conversion: face normals
+    // computed from the winding agree with the stored normals.
+    Mesh check(*mesh);
+    check.RecalculateNormals();
+    for (int i = 0; i < mesh->vertexCount(); i += 7)
+        EXPECT_GT(Vector3::Dot(check.normals()[i], mesh->normals()[i]), 0.5f) << i;
+
+    EXPECT_EQ(Assets::Load<Mesh>("scenes/no_such_mesh"), nullptr);
+    EXPECT_NE(Assets::Load<Mesh>("Builtin/Cube"), nullptr);
+}
+
+TEST_F(FigureFixture, BakeMeshFollowsBonesAndRebindingWeights) {
+    World world;
+    GameObject* root = world.CreateGameObject("Figure");
+    root->transform().SetPosition({5, 0, 0});
+    auto mesh = Assets::Load<Mesh>("scenes/render_test_figure");
+    ASSERT_NE(mesh, nullptr);
+    std::vector<Ref<Transform>> bones;
+    for (size_t i = 0; i < mesh->boneNames.size(); ++i) {
+        GameObject* b = world.CreateGameObject(mesh->boneNames[i], &root->transform());
+        b->transform().SetLocalPosition(mesh->bindposes()[i].inverse().GetPosition());
+        bones.emplace_back(&b->transform());
+    }
+    auto* smr =
+        world.CreateGameObject("Body", &root->transform())->AddComponent<SkinnedMeshRenderer>();
+    smr->SetSharedMesh(mesh->Clone());
+    EXPECT_TRUE(smr->BindBonesByName(root->transform()));
+    ASSERT_EQ(smr->bones().size(), 7u);
+    EXPECT_EQ(smr->bones()[3].get(), bones[3].get());
+
+    // At rest the baked mesh is the modelled one.
+    Mesh baked;
+    smr->BakeMesh(baked);
+    for (int i = 0; i < mesh->vertexCount(); ++i)
+        ASSERT_NEAR(Vector3::Distance(baked.vertices()[i], mesh->vertices()[i]), 0, 1e-4) << i;
+
+    // Raising the left arm moves only its vertices, above the shoulder.
+    bones[3]->SetLocalRotation(Quaternion::Euler(0, 0, -90));
+    smr->BakeMesh(baked);
+    for (int i = 0; i < mesh->vertexCount(); ++i) {
+        bool arm = mesh->boneWeights()[i].boneIndex0 == 3;
+        float moved = Vector3::Distance(baked.vertices()[i], mesh->vertices()[i]);
+        if (arm)
+            EXPECT_GT(baked.vertices()[i].y, 1.45f) << i;
+        else
+            EXPECT_NEAR(moved, 0, 1e-4) << i;
+    }
+
+    // Rebinding the arm's vertices to the spine puts them back (the body
+    // split does this on a private copy).
+    auto weights = smr->sharedMesh()->boneWeights();
+    uint64_t before = smr->sharedMesh()->skinVersion();
+    for (auto& w : weights)
+        if (w.boneIndex0 == 3) w.boneIndex0 = 1;
+    smr->sharedMesh()->SetBoneWeights(weights);
+    EXPECT_NE(smr->sharedMesh()->skinVersion(), before);
+    smr->BakeMesh(baked);
+    for (int i = 0; i < mesh->vertexCount(); ++i)
+        EXPECT_NEAR(Vector3::Distance(baked.vertices()[i], mesh->vertices()[i]), 0, 1e-4) << i;
+    // The shared asset was not touched.
+    int stillArm = 0;
+    for (const BoneWeight& w : mesh->boneWeights()) stillArm += w.boneIndex0 == 3;
+    EXPECT_EQ(stillArm, 24);
+
+    // Fixed bounds are relative to the root bone.
+    smr->SetRootBone(bones[0].get());
+    smr->SetLocalBounds(Bounds({0, 0, 0}, {2, 2, 2}));
+    EXPECT_NEAR(Vector3::Distance(smr->bounds().center, {5, 1, 0}), 0, 1e-4);
+}
+
+TEST(MaterialLoader, ReadsColoursTexturesAndFallsBackOnUnknownShader) {
+    Json doc = Json::parse(R"({
+        "shader": "No/Such", "color": [0.5, 0.25, 1], "emissionColor": [1, 0, 0, 1],
+        "mainTextureOffset": [0.5, 0], "renderQueue": 3100,
+        "floats": {"_SoftParticlesEnabled": 1}, "colors": {"_SkyTint": [0, 1, 0, 1]}
+    })");
+    auto m = LoadMaterialJson(doc, "Materials/Test");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader(), Shader::Default());
+    EXPECT_EQ(m->color(), Color(0.5f, 0.25f, 1, 1));
+    EXPECT_EQ(m->emissionColor(), Color::red());
+    EXPECT_EQ(m->mainTextureOffset(), Vector2(0.5f, 0));
+    EXPECT_EQ(m->renderQueue(), 3100);
+    EXPECT_FLOAT_EQ(m->GetFloat("_SoftParticlesEnabled"), 1);
+    EXPECT_EQ(m->GetColor("_SkyTint"), Color::green());
+    EXPECT_EQ(LoadMaterialJson(Json::array(), "Materials/Bad"), nullptr);
+}
+
+TEST(Bounds, TransformedBoxContainsTransformedCorners) {
+    Bounds b({1, 0, 0}, {2, 1, 4});
+    Matrix4x4 m = Matrix4x4::TRS({0, 3, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
+    Bounds t = b.Transformed(m);
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) {
+                Vector3 corner = b.center + Vector3::Scale(b.extents, {x, y, z});
+                Bounds grown = t;
+                grown.Expand(1e-4f);
+                EXPECT_TRUE(grown.Contains(m.MultiplyPoint3x4(corner)));
+            }
+    EXPECT_NEAR(t.size().x, 8, 1e-4);  // the 4 m side turned onto x, doubled
+}
+
+}  // namespace
+}  // namespace zk
