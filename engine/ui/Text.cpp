@@ -1,0 +1,83 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+
+namespace zk {
+
+ZK_COMPONENT_IMPL(Text)
+
+namespace {
+
+FontAtlas* AtlasFor(FontStyle style, int fontSize, float canvasScale) {
+    if (fontSize <= 0) return nullptr;
+    Font* font = Font::Get(style);
+    if (!font) return nullptr;
+    int pixels = static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale));
+    return font->Atlas(pixels);
+}
+
+}  // namespace
+
+Vector2 Text::PreferredSize(float canvasScale) const {
+    FontAtlas* atlas = AtlasFor(fontStyle_, fontSize_, canvasScale);
+    if (!atlas) return {};
+    const float scale = static_cast<float>(atlas->pixelSize()) / static_cast<float>(fontSize_);
+    TextLayout::Settings s;
+    s.lineSpacing = lineSpacing_;
+    return TextLayout::Measure(*atlas, text_, s) / scale;
+}
+
+void Text::Populate(UiDrawList& out, const UiPaintContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt || text_.empty()) return;
+    FontAtlas* atlas = AtlasFor(fontStyle_, fontSize_, ctx.canvasScale);
+    if (!atlas) return;
+    const Color32 color = VertexColor(ctx);
+    if (color.a == 0) return;
+
+    // Atlas pixels per local unit.
+    const float scale = static_cast<float>(atlas->pixelSize()) / static_cast<float>(fontSize_);
+    const Rect r = rt->rect();
+    TextLayout::Settings s;
+    s.width = r.width * scale;
+    s.height = r.height * scale;
+    s.alignment = alignment_;
+    s.lineSpacing = lineSpacing_;
+    s.wrap = wrap_;
+    TextLayout::Build(*atlas, text_, s, quads_);
+    if (quads_.empty()) return;
+
+    const Matrix4x4& m = ctx.localToScreen;
+    const Vector3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    const float tolerance = 1e-3f * scale;
+    const bool pixelAligned = std::fabs(ex.y) < tolerance && std::fabs(ey.x) < tolerance &&
+                              std::fabs(ex.x - scale) < tolerance &&
+                              std::fabs(ey.y - scale) < tolerance;
+    out.SetTexture(atlas->texture());
+    if (pixelAligned) {
+        // One atlas texel per screen pixel: lay the quads down on whole pixels.
+        Vector3 o = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
+        const float ox = std::round(o.x), oy = std::round(o.y);
+        for (const TextLayout::Quad& q : quads_)
+            out.AddRect(ox + q.box.xMin(), oy + q.box.yMin(), ox + q.box.xMax(), oy + q.box.yMax(),
+                        q.u0, q.v0, q.u1, q.v1, color);
+        return;
+    }
+    const float inv = 1.0f / scale;
+    auto vertex = [&](float x, float y, float u, float v) {
+        Vector3 p = m.MultiplyPoint3x4({r.xMin() + x * inv, r.yMin() + y * inv, 0});
+        return UiVertex{{p.x, p.y}, {u, v}, color};
+    };
+    for (const TextLayout::Quad& q : quads_) {
+        UiVertex a = vertex(q.box.xMin(), q.box.yMin(), q.u0, q.v0);
+        UiVertex b = vertex(q.box.xMax(), q.box.yMin(), q.u1, q.v0);
+        UiVertex c = vertex(q.box.xMax(), q.box.yMax(), q.u1, q.v1);
+        UiVertex d = vertex(q.box.xMin(), q.box.yMax(), q.u0, q.v1);
+        out.AddTriangle(a, b, c);
+        out.AddTriangle(a, c, d);
+    }
+}
+
+}  // namespace zk
