@@ -1,0 +1,160 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+namespace zk {
+namespace {
+
+FontAtlas& Atlas(int pixels, FontStyle style = FontStyle::Normal) {
+    Font* font = Font::Get(style);
+    EXPECT_NE(font, nullptr);
+    FontAtlas* atlas = font ? font->Atlas(pixels) : nullptr;
+    EXPECT_NE(atlas, nullptr);
+    return *atlas;
+}
+
+bool Whole(float v) {
+    return v == std::round(v);
+}
+
+TEST(FontAtlas, HoldsCrispGlyphsForTheHudCharacters) {
+    FontAtlas& atlas = Atlas(32);
+    EXPECT_EQ(&atlas, Font::Get(FontStyle::Normal)->Atlas(32));  // built once
+    EXPECT_EQ(atlas.texture()->filterMode, FilterMode::Point);
+    EXPECT_GT(atlas.ascent(), 0);
+    EXPECT_LT(atlas.descent(), 0);
+    for (char c : std::string("Lv 0123456789: Sound on off Vibration"))
+        EXPECT_TRUE(atlas.Has(static_cast<unsigned char>(c))) << c;
+    EXPECT_TRUE(atlas.Has(0xE9));  // é
+    EXPECT_FALSE(atlas.Has(0x4E00));
+    EXPECT_EQ(atlas.Find(0x4E00).u0, atlas.Find('?').u0);
+
+    // The 'L' texels hold its stem: fully covered texels inside its box.
+    const FontAtlas::Glyph& L = atlas.Find('L');
+    const Texture2D& tex = *atlas.texture();
+    int covered = 0;
+    for (int y = static_cast<int>(L.v0 * tex.height()); y < static_cast<int>(L.v1 * tex.height());
+         ++y)
+        for (int x = static_cast<int>(L.u0 * tex.width()); x < static_cast<int>(L.u1 * tex.width());
+             ++x)
+            covered += tex.GetPixel(x, y).a == 255;
+    EXPECT_GT(covered, 30);
+    // Bold strokes are wider: more fully covered texels.
+    const FontAtlas& bold = Atlas(32, FontStyle::Bold);
+    const FontAtlas::Glyph& bl = bold.Find('l');
+    const FontAtlas::Glyph& rl = atlas.Find('l');
+    EXPECT_GT(bl.right - bl.left, rl.right - rl.left);
+}
+
+TEST(TextLayout, AlignsOnWholePixelsInTheBox) {
+    FontAtlas& atlas = Atlas(40);
+    std::vector<TextLayout::Quad> quads;
+    struct Case {
+        TextAnchor anchor;
+        int column, row;  // 0 left/top, 1 centre, 2 right/bottom
+    };
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                          {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::MiddleLeft, 0, 1}};
+    for (const Case& c : cases) {
+        TextLayout::Settings s;
+        s.width = 301;
+        s.height = 201;
+        s.alignment = c.anchor;
+        TextLayout::Build(atlas, "Lv 1", s, quads);
+        ASSERT_EQ(quads.size(), 3u);  // no quad for the space
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const auto& q : quads) {
+            EXPECT_TRUE(Whole(q.box.x) && Whole(q.box.y) && Whole(q.box.width) &&
+                        Whole(q.box.height));
+            minX = std::min(minX, q.box.xMin());
+            maxX = std::max(maxX, q.box.xMax());
+            minY = std::min(minY, q.box.yMin());
+            maxY = std::max(maxY, q.box.yMax());
+        }
+        const float inkW = maxX - minX;
+        const float expectX[] = {0, (301 - inkW) / 2, 301 - inkW};
+        EXPECT_NEAR(minX, expectX[c.column], 4) << static_cast<int>(c.anchor);
+        const float top = 201 - maxY, bottom = minY;
+        if (c.row == 0) {
+            EXPECT_LT(top, 10) << static_cast<int>(c.anchor);
+        } else if (c.row == 1) {
+            EXPECT_NEAR(top, bottom, 10) << static_cast<int>(c.anchor);
+        } else {
+            EXPECT_LT(bottom, 12) << static_cast<int>(c.anchor);
+        }
+        EXPECT_GE(minX, -1);
+        EXPECT_LE(maxX, 302);
+    }
+}
+
+TEST(TextLayout, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
+    FontAtlas& atlas = Atlas(20);
+    TextLayout::Settings s;
+    s.width = 1000;
+    s.height = 1000;
+    const float line = std::round(atlas.lineHeight());
+    Vector2 one = TextLayout::Measure(atlas, "Sound: on", s);
+    Vector2 two = TextLayout::Measure(atlas, "Sound: on\nVibration: off", s);
+    EXPECT_FLOAT_EQ(two.y - one.y, line);
+    EXPECT_GT(two.x, one.x);
+
+    // Wrapped into a box narrower than the sentence: more lines, none wider
+    // than the box (single words excepted).
+    const std::string sentence = "made with a physics engine and a lot of patience";
+    s.width = TextLayout::Measure(atlas, "made with a physics", s).x + 1;
+    s.wrap = true;
+    Vector2 wrapped = TextLayout::Measure(atlas, sentence, s);
+    EXPECT_LE(wrapped.x, s.width);
+    EXPECT_GE(wrapped.y, one.y + 2 * line);
+    s.wrap = false;
+    EXPECT_FLOAT_EQ(TextLayout::Measure(atlas, sentence, s).y, one.y);
+}
+
+TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
+    std::vector<uint32_t> cps;
+    TextLayout::Decode("a\xC3\xA9\xE2\x80\xA6\r\n", cps);
+    EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE9, 0x2026, '\n'}));
+    TextLayout::Decode("\xC3x\xFF\xE2\x80", cps);
+    EXPECT_EQ(cps, (std::vector<uint32_t>{0xFFFD, 'x', 0xFFFD, 0xFFFD, 0xFFFD}));
+}
+
+TEST(Text, DrawsOnScreenPixelsAtTheCanvasScale) {
+    test::UiTestScene scene(0.5f);
+    RectTransform* rt = scene.AddRect("Level", nullptr, {0.3f, 0.2f}, {400, 100});
+    auto* text = rt->gameObject().AddComponent<Text>();
+    text->SetText("Lv 1");
+    text->SetFontSize(60);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    UiDrawList list;
+    Canvas::DrawAll(scene.world, list);
+    ASSERT_EQ(list.batches.size(), 1u);
+    FontAtlas* atlas = Font::Get(FontStyle::Normal)->Atlas(30);
+    EXPECT_EQ(list.batches[0].texture, atlas->texture());  // 60 units at 0.5 px per unit
+    ASSERT_EQ(list.vertices.size(), 3u * 6u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UiVertex& v : list.vertices) {
+        EXPECT_TRUE(Whole(v.position.x) && Whole(v.position.y));
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    // Centred on the element: its 200 px box spans 170..370 around x = 270.
+    EXPECT_NEAR((minX + maxX) / 2, 270, 3);
+
+    // Scaled up by its own transform it no longer lands on whole pixels but
+    // keeps the same atlas.
+    rt->SetLocalScale({1.37f, 1.37f, 1});
+    Canvas::DrawAll(scene.world, list);
+    EXPECT_EQ(list.batches[0].texture, atlas->texture());
+    EXPECT_EQ(list.vertices.size(), 3u * 6u);
+}
+
+}  // namespace
+}  // namespace zk
