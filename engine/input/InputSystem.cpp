@@ -55,10 +55,11 @@ void InputSystem::Deliver(const PlatformEvent& e) {
             events_.ProcessPointer(world(), EventSystem::PointerAction::Up, at, time);
             break;
         case PlatformEventKind::FocusLost:
-            // The pointer is released where it was last seen.
+            // The press is released where the pointer was last seen, without a click.
             if (wasHeld) {
                 Vector3 p = Input::mousePosition();
-                events_.ProcessPointer(world(), EventSystem::PointerAction::Up, {p.x, p.y}, time);
+                events_.ProcessPointer(world(), EventSystem::PointerAction::Cancel, {p.x, p.y},
+                                       time);
             }
             break;
         default:

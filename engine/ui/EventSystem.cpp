@@ -71,9 +71,10 @@ void EventSystem::ProcessPointer(World& world, PointerAction action, Vector2 pos
         return;
     }
 
-    // Up.
+    // Up or Cancel.
     if (!held_) return;
     held_ = false;
+    if (action == PointerAction::Cancel) data_.eligibleForClick = false;
     GameObject* pressed = data_.pointerPress.get();
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);

@@ -20,7 +20,8 @@ class World;
 
 class EventSystem {
 public:
-    enum class PointerAction { Down, Move, Up };
+    /// Cancel is a release that never clicks (the app lost focus mid-press).
+    enum class PointerAction { Down, Move, Up, Cancel };
 
     /// Lays out the canvases, then delivers one pointer event. time is the
     /// unscaled time (seconds), for click counting.
