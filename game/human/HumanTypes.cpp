@@ -1,0 +1,26 @@
+#include "game/human/HumanTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/human/IgnoreCollision.h"
+#include "game/human/RigidbodyEvent.h"
+#include "game/human/SkinnedMeshWeight.h"
+#include "game/human/TwoBoneIk.h"
+#include "game/human/ZarvikEye2.h"
+#include "game/human/ZarvikFootBody.h"
+#include "game/human/ZarvikHuman.h"
+#include "game/human/ZarvikSword.h"
+
+namespace zarvik {
+
+void RegisterHumanTypes() {
+    zk::ComponentRegistry::Register<ZarvikHuman>();
+    zk::ComponentRegistry::Register<TwoBoneIk>();
+    zk::ComponentRegistry::Register<IgnoreCollision>();
+    zk::ComponentRegistry::Register<ZarvikFootBody>();
+    zk::ComponentRegistry::Register<RigidbodyEvent>();
+    zk::ComponentRegistry::Register<ZarvikSword>();
+    zk::ComponentRegistry::Register<SkinnedMeshWeight>();
+    zk::ComponentRegistry::Register<ZarvikEye2>();
+}
+
+}  // namespace zarvik

@@ -1,0 +1,618 @@
+#include "game/human/ZarvikHuman.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/audio/ZarvikSoundManager.h"
+#include "game/battle/CameraManageer.h"
+#include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikCamera.h"
+#include "game/battle/ZarvikEnemy.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/effects/Tween.h"
+#include "game/human/IgnoreCollision.h"
+#include "game/human/PidPos.h"
+#include "game/human/PidRot.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/SkinnedMeshWeight.h"
+#include "game/human/TwoBoneIk.h"
+#include "game/human/ZarvikEye2.h"
+#include "game/human/ZarvikFootBody.h"
+#include "game/human/ZarvikSword.h"
+#include "game/input/InputManager.h"
+#include "game/ui/UiVirtualStick.h"
+#include "game/ui/ZarvikUi.h"
+
+namespace zarvik {
+
+using zk::Quaternion;
+using zk::Vector3;
+using Motion = zk::ConfigurableJointMotion;
+
+namespace {
+
+void PlaySe(std::string_view name, float volume, float pitch) {
+    if (Main::sound) Main::sound->PlaySe(name, volume, pitch, 0);
+}
+
+float Frac(float v) {
+    return v - std::floor(v);
+}
+
+struct Reweight {
+    zk::Color32 color;
+    const char* from;
+    const char* to;
+};
+
+constexpr zk::Color32 C(uint8_t r, uint8_t g, uint8_t b) {
+    return zk::Color32(r, g, b, 255);
+}
+
+// Per cut bone, the regions that change sides, in order.
+const Reweight kHeadCut[] = {{C(16, 0, 0), "mixamorig1:Neck", "mixamorig1:Head"},
+                             {C(16, 0, 0), "mixamorig1:Spine2", "mixamorig1:Head"},
+                             {C(32, 0, 0), "mixamorig1:Neck", "mixamorig1:Spine2"},
+                             {C(32, 0, 0), "mixamorig1:Head", "mixamorig1:Spine2"}};
+const Reweight kSpineCut[] = {{C(32, 0, 0), "mixamorig1:Hips", "mixamorig1:Spine1"},
+                              {C(48, 0, 0), "mixamorig1:Hips", "mixamorig1:Spine2"},
+                              {C(64, 0, 0), "mixamorig1:Spine", "mixamorig1:Hips"},
+                              {C(64, 0, 0), "mixamorig1:Spine1", "mixamorig1:Hips"}};
+const Reweight kLeftUpperArmCut[] = {{C(0, 16, 0), "mixamorig1:Spine1", "mixamorig1:LeftArm"},
+                                     {C(0, 16, 0), "mixamorig1:Spine2", "mixamorig1:LeftArm"},
+                                     {C(0, 16, 0), "mixamorig1:LeftShoulder", "mixamorig1:LeftArm"},
+                                     {C(32, 0, 0), "mixamorig1:LeftArm", "mixamorig1:Spine2"}};
+const Reweight kLeftLowerArmCut[] = {{C(0, 32, 0), "mixamorig1:LeftArm", "mixamorig1:LeftForeArm"},
+                                     {C(0, 16, 0), "mixamorig1:LeftForeArm", "mixamorig1:LeftArm"}};
+const Reweight kRightUpperArmCut[] = {
+    {C(0, 64, 0), "mixamorig1:Spine1", "mixamorig1:RightArm"},
+    {C(0, 64, 0), "mixamorig1:Spine2", "mixamorig1:RightArm"},
+    {C(0, 64, 0), "mixamorig1:RightShoulder", "mixamorig1:RightArm"},
+    {C(32, 0, 0), "mixamorig1:RightArm", "mixamorig1:Spine2"}};
+const Reweight kRightLowerArmCut[] = {
+    {C(0, 80, 0), "mixamorig1:RightArm", "mixamorig1:RightForeArm"},
+    {C(0, 64, 0), "mixamorig1:RightForeArm", "mixamorig1:RightArm"}};
+const Reweight kLeftUpperLegCut[] = {{C(64, 0, 0), "mixamorig1:LeftUpLeg", "mixamorig1:Hips"},
+                                     {C(0, 0, 16), "mixamorig1:Hips", "mixamorig1:LeftUpLeg"},
+                                     {C(0, 0, 16), "mixamorig1:RightUpLeg", "mixamorig1:LeftUpLeg"},
+                                     {C(0, 0, 48), "mixamorig1:LeftUpLeg", "mixamorig1:RightUpLeg"},
+                                     {C(48, 0, 0), "mixamorig1:LeftUpLeg", "mixamorig1:Spine1"}};
+const Reweight kLeftLowerLegCut[] = {{C(0, 0, 16), "mixamorig1:LeftLeg", "mixamorig1:LeftUpLeg"},
+                                     {C(0, 0, 32), "mixamorig1:LeftUpLeg", "mixamorig1:LeftLeg"}};
+const Reweight kRightUpperLegCut[] = {
+    {C(64, 0, 0), "mixamorig1:RightUpLeg", "mixamorig1:Hips"},
+    {C(0, 0, 48), "mixamorig1:Hips", "mixamorig1:RightUpLeg"},
+    {C(0, 0, 48), "mixamorig1:LeftUpLeg", "mixamorig1:RightUpLeg"},
+    {C(0, 0, 16), "mixamorig1:RightUpLeg", "mixamorig1:LeftUpLeg"},
+    {C(48, 0, 0), "mixamorig1:RightUpLeg", "mixamorig1:Spine1"}};
+const Reweight kRightLowerLegCut[] = {
+    {C(0, 0, 48), "mixamorig1:RightLeg", "mixamorig1:RightUpLeg"},
+    {C(0, 0, 64), "mixamorig1:RightUpLeg", "mixamorig1:RightLeg"}};
+
+template <size_t N>
+void Apply(SkinnedMeshWeight* weight, const Reweight (&calls)[N]) {
+    if (!weight) return;
+    for (const Reweight& r : calls) weight->Replace(r.color, r.from, r.to);
+}
+
+}  // namespace
+
+ZarvikHuman::ZarvikHuman() {
+    cameraTargetEnabled = true;
+    moveState_.SetMain(static_cast<int>(MoveState::Stop));
+}
+
+void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
+    ZarvikUnit::Init(owner, enemyOwner);
+    sword = gameObject().GetComponentInChildren<ZarvikSword>(true);
+    weight = gameObject().GetComponentInChildren<SkinnedMeshWeight>(true);
+    level_ = Main::level;
+
+    ignoreCollisions.clear();
+    for (auto* ic : gameObject().GetComponentsInChildren<IgnoreCollision>(true)) {
+        ignoreCollisions.emplace_back(ic);
+        ic->SetEnabled(true);
+    }
+
+    joints.clear();
+    bodies.clear();
+    struct Named {
+        const char* name;
+        zk::Ref<RagdollJoint>* field;
+    } const named[] = {{"mixamorig1:Hips", &hips},
+                       {"mixamorig1:Head", &head},
+                       {"mixamorig1:Spine", &spine},
+                       {"mixamorig1:Spine1", &chest},
+                       {"mixamorig1:LeftArm", &leftUpperArm},
+                       {"mixamorig1:LeftForeArm", &leftLowerArm},
+                       {"mixamorig1:LeftHand", &leftHand},
+                       {"mixamorig1:RightArm", &rightUpperArm},
+                       {"mixamorig1:RightForeArm", &rightLowerArm},
+                       {"mixamorig1:RightHand", &rightHand},
+                       {"mixamorig1:LeftUpLeg", &leftUpperLeg},
+                       {"mixamorig1:LeftLeg", &leftLowerLeg},
+                       {"mixamorig1:LeftFoot", &leftFoot},
+                       {"mixamorig1:RightUpLeg", &rightUpperLeg},
+                       {"mixamorig1:RightLeg", &rightLowerLeg},
+                       {"mixamorig1:RightFoot", &rightFoot}};
+    for (auto* j : gameObject().GetComponentsInChildren<RagdollJoint>(true)) {
+        j->Init();
+        if (j->rigidbody) {
+            j->rigidbody->SetMaxAngularVelocity(50);
+            bodies.emplace_back(j->rigidbody.get());
+        }
+        joints.emplace_back(j);
+        for (const Named& n : named)
+            if (j->gameObject().name() == n.name) *n.field = j;
+    }
+    if (hips) hipsBody = hips->rigidbody.get();
+    foots.clear();
+    foots.emplace_back(leftLowerLeg.get());
+    foots.emplace_back(rightLowerLeg.get());
+
+    eyes.clear();
+    if (level_ && level_->useEye && head && Main::objects) {
+        for (int i = 0; i < 2; ++i) {
+            const Vector3 pos{i == 0 ? -0.05f : 0.05f, 0.15f, 0.1f};
+            auto* eye = Main::objects->SetParentLocal<ZarvikEye2>("ZarvikEye", &head->transform(),
+                                                                  pos, Quaternion::identity());
+            if (!eye) continue;
+            eye->Init(head->rigidbody.get());
+            eyes.emplace_back(eye);
+        }
+    }
+
+    if (hips) hips->SetJointPosMotion(Motion::Free);
+
+    if (head) cameraTarget = &head->transform();
+    if (sword) {
+        sword->Set();
+        if (sword->body) cameraTarget = &sword->body->transform();
+    }
+
+    if (owner) {
+        // Only the feet touch the floor (the leg colliders are switched off
+        // by the posture pass), so the landings are counted on the feet.
+        for (auto [bone, slot] : {std::pair{leftFoot.get(), &leftFootBody_},
+                                  std::pair{rightFoot.get(), &rightFootBody_}}) {
+            if (!bone) continue;
+            auto* fb = bone->gameObject().GetComponent<ZarvikFootBody>();
+            if (!fb) fb = bone->gameObject().AddComponent<ZarvikFootBody>();
+            *slot = fb;
+        }
+    }
+
+    if (weight) weight->Init();
+
+    auto material =
+        zk::Assets::Load<zk::Material>(owner ? "Materials/MatUrp_Y" : "Materials/MatUrp_P");
+    if (material) {
+        if (weight && weight->renderer()) {
+            auto slots = weight->renderer()->sharedMaterials();
+            if (slots.empty()) slots.resize(1);
+            slots[0] = material;
+            weight->renderer()->SetSharedMaterials(slots);
+        }
+        for (auto& eye : eyes) {
+            if (!eye) continue;
+            if (eye->eyelidUpMesh) eye->eyelidUpMesh->SetSharedMaterial(material);
+            if (eye->eyelidDownMesh) eye->eyelidDownMesh->SetSharedMaterial(material);
+        }
+    }
+}
+
+void ZarvikHuman::UpdateEvent() {
+    InputManager* input = Main::input;
+    if (!input) return;
+    if (input->justDown || input->justUp) swordTouchEdge_ = true;
+    if (input->justDown && !killed) PlaySe("throw_blade", 1, 1);
+    if (input->down) {
+        Vector3 s{};
+        if (level_ && level_->ui && level_->ui->stick) s = level_->ui->stick->xz;
+        if (s.magnitude() > 0.01f) {
+            Vector3 camForward = Vector3::forward();
+            if (Main::camera && Main::camera->mainCamera)
+                camForward = Main::camera->mainCamera->transform().forward();
+            camForward.y = 0;
+            const Vector3 dir = Quaternion::LookRotation(s) * Quaternion::LookRotation(camForward) *
+                                Vector3::forward();
+            Move(dir);
+        } else {
+            Stop();
+        }
+    }
+    if (input->justUp) {
+        if (!killed) PlaySe("throw_blade", 1, 1);
+        Stop();
+    }
+}
+
+void ZarvikHuman::Move(const Vector3& dir) {
+    if (!moveState_.IsMain(static_cast<int>(MoveState::Move)))
+        moveState_.SetMain(static_cast<int>(MoveState::Move));
+    moving = true;
+    // A zero vector has no heading: the body keeps facing where it faced.
+    if (moveRoot && dir.sqrMagnitude() > 1e-10f)
+        moveRoot->SetRotation(Quaternion::LookRotation(dir));
+    moveSpeed = dir.magnitude();
+}
+
+void ZarvikHuman::Stop() {
+    moving = false;
+    moveState_.SetMain(static_cast<int>(MoveState::Stop));
+}
+
+void ZarvikHuman::Rotate(const Vector3& dir, bool useCameraRot) {
+    if (!moveRoot) return;
+    Quaternion heading = Quaternion::identity();
+    if (useCameraRot && Main::camera && Main::camera->mainCamera) {
+        Vector3 f = Main::camera->mainCamera->transform().forward();
+        f.y = 0;
+        heading = Quaternion::LookRotation(f);
+    }
+    const Quaternion goal = Quaternion::LookRotation(dir) * heading;
+    moveRoot->SetRotation(Quaternion::Lerp(moveRoot->rotation(), goal, 0.4f).normalized());
+}
+
+Vector3 ZarvikHuman::HipsTargetForward() const {
+    if (hips && hips->target) return hips->target->forward();
+    return HipsForward();
+}
+
+void ZarvikHuman::UpdateRot(RagdollJoint* joint) {
+    if (killed || !joint || !joint->pidRot || !joint->rigidbody || !joint->target) return;
+    const Vector3 torque = joint->pidRot->ManualUpdate(
+        joint->rigidbody->rotation(), joint->target->rotation(), zk::Time::fixedDeltaTime(), 1);
+    joint->rigidbody->AddTorque(torque);
+}
+
+bool ZarvikHuman::IsCut(const RagdollJoint* joint) const {
+    if (!joint) return false;
+    for (const auto& c : cutBones)
+        if (c.get() == joint) return true;
+    return false;
+}
+
+bool ZarvikHuman::LeftArmCut() const {
+    return IsCut(leftUpperArm.get()) || IsCut(leftLowerArm.get()) || IsCut(leftHand.get());
+}
+
+bool ZarvikHuman::RightArmCut() const {
+    return IsCut(rightUpperArm.get()) || IsCut(rightLowerArm.get()) || IsCut(rightHand.get());
+}
+
+bool ZarvikHuman::IsCuttable(const RagdollJoint* joint) const {
+    if (!joint) return false;
+    for (const RagdollJoint* c : {head.get(), spine.get(), leftUpperArm.get(), leftLowerArm.get(),
+                                  rightUpperArm.get(), rightLowerArm.get(), leftUpperLeg.get(),
+                                  leftLowerLeg.get(), rightUpperLeg.get(), rightLowerLeg.get()})
+        if (c == joint) return true;
+    return false;
+}
+
+void ZarvikHuman::ManualFixedUpdate() {
+    if (killed) {
+        FixedUpdateKilledJoint();
+        return;
+    }
+    UpdateJoint();
+    UpdateMove();
+    UpdateEyes();
+    if (player) {
+        UpdateSwordPos();
+        UpdateSwordRot();
+    }
+    swordTouchEdge_ = false;
+}
+
+void ZarvikHuman::UpdateJoint() {
+    const bool spineCut = IsCut(spine.get());
+    const bool rightLegCut = IsCut(rightUpperLeg.get()) || IsCut(rightLowerLeg.get());
+    auto disableCollider = [](RagdollJoint* j) {
+        if (j->collider && j->collider->enabled()) j->collider->SetEnabled(false);
+    };
+    for (auto& ref : joints) {
+        RagdollJoint* j = ref.get();
+        if (!j) continue;
+        j->ResetJoint();
+        if (j == hips.get()) {
+            if (killed) continue;
+            if (player) {
+                if (rideHorse) j->SetJointRotDrive(15000, 0, 10000);
+                j->SetPidRot(10000, 0, 0);
+                UpdateRot(j);
+            } else {
+                j->SetJointRotDrive(10000, 0, 10000);
+            }
+            if (!spineCut && sword && sword->pidPos && j->rigidbody)
+                j->rigidbody->AddForce(-sword->pidPos->force);
+        } else if (j == spine.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!spineCut) {
+                j->SetPidRot(10, 0, 100);
+                UpdateRot(j);
+            }
+        } else if (j == chest.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            j->SetPidRot(10, 0, 100);
+            UpdateRot(j);
+        } else if (j == head.get()) {
+            j->target = moveRoot.get();
+            j->SetJointRotMotion(Motion::Limited);
+            j->SetPidRot(100, 0, 10);
+            UpdateRot(j);
+        } else if (j == leftUpperArm.get() || j == rightUpperArm.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!IsCut(j)) {
+                j->SetJointRotDrive(100, 0, 100);
+                UpdateRot(j);
+            }
+        } else if (j == leftLowerArm.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!IsCut(leftUpperArm.get()) && !IsCut(leftLowerArm.get()))
+                j->SetJointRotDrive(100, 0, 100);
+        } else if (j == rightLowerArm.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!IsCut(rightUpperArm.get()) && !IsCut(rightLowerArm.get())) UpdateRot(j);
+        } else if (j == leftHand.get() || j == rightHand.get()) {
+            const bool left = j == leftHand.get();
+            const bool armCut = left ? IsCut(leftUpperArm.get()) || IsCut(leftLowerArm.get())
+                                     : IsCut(rightUpperArm.get()) || IsCut(rightLowerArm.get());
+            if (armCut) {
+                j->SetJointRotMotion(Motion::Free);
+            } else {
+                j->SetJointRotMotion(Motion::Locked);
+                UpdateRot(j);
+            }
+        } else if (j == leftUpperLeg.get() || j == rightUpperLeg.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!spineCut && !IsCut(j)) {
+                j->SetPidRot(100000, 0, 100);
+                UpdateRot(j);
+                disableCollider(j);
+            }
+        } else if (j == leftLowerLeg.get() || j == rightLowerLeg.get()) {
+            j->SetJointRotMotion(Motion::Limited);
+            if (!spineCut && !rightLegCut) {
+                j->SetPidRot(1000, 0, 100);
+                UpdateRot(j);
+                disableCollider(j);
+            }
+        } else if (j == leftFoot.get() || j == rightFoot.get()) {
+            j->SetJointRotMotion(rightLegCut ? Motion::Limited : Motion::Locked);
+        }
+    }
+}
+
+void ZarvikHuman::UpdateFootTarget(TwoBoneIk* ik, float phase) {
+    if (!ik || !ik->target) return;
+    const float y = Tween::Curve(footCurveY, -0.8f, -0.3f, phase);
+    const float z = Tween::Curve(footCurveZ, -1.0f, 1.0f, phase);
+    ik->target->SetLocalPosition({0, y, z});
+}
+
+void ZarvikHuman::PlayFootstep(ZarvikFootBody* foot) {
+    if (!foot || !foot->se) return;
+    foot->se = false;
+    const float volume = zk::Random::Range(0.28f, 0.32f);
+    const float pitch = zk::Random::Range(0.9f, 1.1f);
+    PlaySe("walk", volume, pitch);
+}
+
+void ZarvikHuman::UpdateMove() {
+    if (moveState_.IsMain(static_cast<int>(MoveState::Stop))) return;
+    const float dt = zk::Time::fixedDeltaTime();
+    moveState_.AddTime(dt * moveSpeed);
+    const float phase = zk::Mathf::Clamp01(Frac(moveState_.time() * 4));
+    UpdateFootTarget(leftFootIk.get(), phase);
+    UpdateFootTarget(rightFootIk.get(), zk::Mathf::Clamp01(Frac(phase + 0.5f)));
+    if (player && leftFootBody_ && rightFootBody_) {
+        PlayFootstep(leftFootBody_.get());
+        PlayFootstep(rightFootBody_.get());
+    }
+    if (killed) return;
+    Vector3 v{};
+    int count = 0;
+    for (auto& j : joints) {
+        if (!j || !j->rigidbody) continue;
+        v += j->rigidbody->velocity();
+        ++count;
+    }
+    if (count > 0) v = v / static_cast<float>(count);
+    if (IsCut(spine.get())) return;
+    if (!hips || !hips->target || !hips->rigidbody) return;
+    const Vector3 f = hips->target->rotation() * Vector3::forward();
+    if (Vector3::Dot(v, f) < 1) hips->rigidbody->AddForce(f * 100.0f);
+}
+
+void ZarvikHuman::UpdateEyes() {
+    if (!level_ || !level_->useEye) return;
+    zk::Transform* lookAt = nullptr;
+    bool chosen = false;
+    if (player) {
+        float best = 0;
+        const Vector3 from = head ? head->transform().position() : transform().position();
+        for (auto& e : level_->enemies) {
+            if (!e || !e->unit || !e->unit->cameraTargetEnabled || !e->unit->head) continue;
+            const float d = Vector3::Distance(e->unit->head->transform().position(), from);
+            if (!lookAt || d < best) {
+                lookAt = &e->unit->head->transform();
+                best = d;
+            }
+        }
+        if (!lookAt && Main::camera && Main::camera->mainCamera)
+            lookAt = &Main::camera->mainCamera->transform();
+        chosen = lookAt != nullptr;
+    } else if (level_->player && level_->player->unit && level_->player->unit->head) {
+        lookAt = &level_->player->unit->head->transform();
+        chosen = true;
+    }
+    ZarvikEye2* first = eyes.empty() ? nullptr : eyes[0].get();
+    for (auto& ref : eyes) {
+        ZarvikEye2* eye = ref.get();
+        if (!eye) continue;
+        eye->ManualUpdate();
+        if (first) {
+            eye->SetOpenDuration(first->openDuration());
+            eye->openRotX = first->openRotX;
+            eye->openRotY = first->openRotY;
+        }
+        if (chosen) eye->SetTarget(lookAt);
+    }
+}
+
+void ZarvikHuman::UpdateSwordPos() {
+    if (killed || (LeftArmCut() && RightArmCut())) return;
+    if (!sword || !sword->pidPos || !sword->body || !hips) return;
+    const bool touching = Main::input && Main::input->down;
+    // The touch edges are seen in the frame; the step after them clears the
+    // controller's memory so the jump of the goal does not kick.
+    if (swordTouchEdge_) sword->pidPos->ResetError();
+    const Vector3 p = hips->transform().position();
+    const Vector3 f = hips->transform().forward();
+    const Vector3 goal =
+        Vector3{p.x + 3 * f.x, p.y, p.z + 3 * f.z} + Vector3{0, touching ? -1.0f : 2.0f, 0};
+    sword->pidPos->SetPid(500, 0, 50);
+    const Vector3 force =
+        sword->pidPos->ManualUpdate(sword->body->position(), goal, zk::Time::fixedDeltaTime());
+    sword->body->AddForce(force);
+}
+
+void ZarvikHuman::UpdateSwordRot() {
+    if (killed || (LeftArmCut() && RightArmCut())) return;
+    if (!sword || !sword->pidRot || !sword->body || !sword->target || !hips) return;
+    const bool touching = Main::input && Main::input->down;
+    sword->pidRot->SetPid(0, 0, 0);
+    const Vector3 f = hips->transform().forward();
+    const Vector3 d = touching ? Vector3{0, -1.5f, 1} : Vector3{-f.x, 1, -f.z};
+    sword->target->SetLocalRotation(Quaternion::LookRotation(d));
+    sword->pidRot->SetPid(10000, 0, 100);
+    const Vector3 torque = sword->pidRot->ManualUpdate(
+        sword->body->rotation(), sword->target->rotation(), zk::Time::fixedDeltaTime(), 1);
+    sword->body->AddTorque(torque);
+}
+
+void ZarvikHuman::Damage(const ZarvikAttackData& attackData) {
+    PlaySe("cut_body", 1, 1);
+    RagdollJoint* bone = attackData.toJoint.get();
+    if (!bone) return;
+    const Vector3 point = attackData.toPoint ? *attackData.toPoint : bone->transform().position();
+    if (Main::objects) {
+        if (!IsCut(bone))
+            Main::objects->SetWorld("BloodExplosionSpiky", point, Quaternion::identity());
+        if (bone == head.get()) {
+            zk::Transform& h = head->transform();
+            Main::objects->SetParentWorld("BloodSplatDirectional", &h, h.position(),
+                                          Quaternion::LookRotation(-h.up()));
+        }
+    }
+    Cut(bone);
+}
+
+void ZarvikHuman::SpawnBlood(RagdollJoint* bone) {
+    if (!bone || !Main::objects || !level_ || !level_->useBlood) return;
+    Main::objects->SetParentLocal<zk::Transform>("Blood", &bone->transform(), Vector3::zero(),
+                                                 Quaternion::Euler(90, 0, 0));
+}
+
+void ZarvikHuman::Reweight(const RagdollJoint* joint) {
+    SkinnedMeshWeight* w = weight.get();
+    if (joint == head.get())
+        Apply(w, kHeadCut);
+    else if (joint == spine.get())
+        Apply(w, kSpineCut);
+    else if (joint == leftUpperArm.get())
+        Apply(w, kLeftUpperArmCut);
+    else if (joint == leftLowerArm.get())
+        Apply(w, kLeftLowerArmCut);
+    else if (joint == rightUpperArm.get())
+        Apply(w, kRightUpperArmCut);
+    else if (joint == rightLowerArm.get())
+        Apply(w, kRightLowerArmCut);
+    else if (joint == leftUpperLeg.get())
+        Apply(w, kLeftUpperLegCut);
+    else if (joint == leftLowerLeg.get())
+        Apply(w, kLeftLowerLegCut);
+    else if (joint == rightUpperLeg.get())
+        Apply(w, kRightUpperLegCut);
+    else if (joint == rightLowerLeg.get())
+        Apply(w, kRightLowerLegCut);
+}
+
+void ZarvikHuman::Cut(RagdollJoint* joint) {
+    if (!IsCuttable(joint)) return;
+    if (!IsCut(joint)) cutBones.emplace_back(joint);
+    if (joint == head.get()) SetKilled();
+    if (level_) level_->Slow();
+    Reweight(joint);
+    // Blood pours from the wound of the limb that was cut.
+    SpawnBlood(joint);
+    joint->SetKilled();
+    const bool bothUpperLegs = IsCut(leftUpperLeg.get()) && IsCut(rightUpperLeg.get());
+    if (IsCut(head.get()) || IsCut(spine.get()) || (LeftArmCut() && RightArmCut()) || bothUpperLegs)
+        SetKilled();
+}
+
+void ZarvikHuman::SetKilled() {
+    if (killed) return;
+    zk::Log::Info("[DrovaskPlayer.SetKilled]");
+    killed = true;
+    killedState_.SetMain(KilledState_Killed);
+    for (auto& ref : joints) {
+        RagdollJoint* j = ref.get();
+        if (!j) continue;
+        if (j != hips.get()) j->SetJointRotMotion(Motion::Limited);
+        j->SetJointRotDrive(0, 0, 0);
+    }
+    for (auto& ic : ignoreCollisions)
+        if (ic) ic->SetEnabled(false);
+    for (auto& eye : eyes)
+        if (eye) eye->SetKill();
+    PlaySe("human_killed", 1, zk::Random::Range(1.0f, 1.4f));
+    float fastest = -1;
+    for (auto& ref : joints) {
+        if (!ref || !ref->rigidbody) continue;
+        const float speed = ref->rigidbody->velocity().magnitude();
+        if (speed > fastest) {
+            fastest = speed;
+            cameraTarget = &ref->transform();
+        }
+    }
+}
+
+void ZarvikHuman::FixedUpdateKilledJoint() {
+    const float dt = zk::Time::fixedDeltaTime();
+    if (lookAtCameraWhenKilled_ && killedState_.time() < 0.25f && head) {
+        head->SetJointRotMotion(Motion::Limited);
+        head->SetJointRotDrive(0, 0, 0);
+        if (level_ && level_->camera && level_->camera->lookAtTarget)
+            head->target = level_->camera->lookAtTarget.get();
+        head->SetPidPos(0, 0, 0);
+        head->SetPidRot(50, 0, 5);
+        if (head->pidRot && head->rigidbody && head->target) {
+            const Vector3 torque = head->pidRot->ManualUpdate(head->rigidbody->rotation(),
+                                                              head->target->rotation(), dt, 1);
+            head->rigidbody->AddTorque(torque);
+        }
+    }
+    killedState_.AddTime(dt);
+}
+
+ZK_COMPONENT_IMPL(ZarvikHuman)
+
+}  // namespace zarvik

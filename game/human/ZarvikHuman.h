@@ -1,0 +1,110 @@
+#pragma once
+// The swordsman: the unit used for the player's character and for human
+// enemies. Its body is a ragdoll of RagdollJoint bones following a target
+// skeleton under `moveRoot`. The game never moves the body: it turns
+// `moveRoot` toward the walking direction, moves the foot goals along two
+// curves (placed by two-bone IK), sets every bone's drive and controller
+// gains each physics step (the posture pass) and pushes the hips forward
+// while the body is slower than 1 m/s. The player's human also drives the
+// sword. Hits cut limbs: the joint is freed, the mesh region re-bound, blood
+// sprayed and, by the cut rules, the human dies.
+//
+// Needs: the unit base and level (battle), the pool and registries (app),
+// the stick and touch flags (input, ui), sounds (audio), curves (anim,
+// effects), physics, and the skinned body (render).
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "game/app/IntState.h"
+#include "game/battle/ZarvikUnit.h"
+
+namespace zarvik {
+
+class IgnoreCollision;
+class RagdollJoint;
+class SkinnedMeshWeight;
+class TwoBoneIk;
+class ZarvikEye2;
+class ZarvikFootBody;
+class ZarvikLevel;
+class ZarvikSword;
+
+class ZarvikHuman : public ZarvikUnit {
+    ZK_COMPONENT(ZarvikHuman, ZarvikUnit)
+public:
+    enum class MoveState : int32_t { Stop = 0, Move = 1 };
+    static constexpr int KilledState_Killed = 1;
+
+    zk::Ref<SkinnedMeshWeight> weight;
+    std::vector<zk::Ref<ZarvikEye2>> eyes;
+    zk::Ref<ZarvikSword> sword;
+    std::vector<zk::Ref<RagdollJoint>> cutBones;  // in cut order, no duplicates
+    zk::Ref<zk::Transform> moveRoot;
+    zk::AnimationCurve footCurveY;  // foot height profile over one step, on [0, 1]
+    zk::AnimationCurve footCurveZ;  // foot forward profile over one step
+    zk::Ref<TwoBoneIk> leftFootIk;
+    zk::Ref<TwoBoneIk> rightFootIk;
+    float moveSpeed = 0;  // length of the last move vector
+    std::vector<zk::Ref<IgnoreCollision>> ignoreCollisions;
+    zk::Ref<RagdollJoint> spine, chest;
+    zk::Ref<RagdollJoint> leftUpperArm, leftLowerArm, leftHand;
+    zk::Ref<RagdollJoint> rightUpperArm, rightLowerArm, rightHand;
+    zk::Ref<RagdollJoint> leftUpperLeg, leftLowerLeg, leftFoot;
+    zk::Ref<RagdollJoint> rightUpperLeg, rightLowerLeg, rightFoot;
+    bool rideHorse = false;
+
+    template <class V>
+    void Fields(V& v) {
+        Super::Fields(v);
+        v("moveRoot", moveRoot);
+        v("footCurveY", footCurveY);
+        v("footCurveZ", footCurveZ);
+        v("leftFootIk", leftFootIk);
+        v("rightFootIk", rightFootIk);
+    }
+
+    ZarvikHuman();
+
+    void Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) override;
+    void UpdateEvent() override;
+    void Damage(const ZarvikAttackData& attackData) override;
+    void Move(const zk::Vector3& dir) override;
+    void Stop() override;
+    void SetKilled() override;
+    void ManualFixedUpdate() override;
+    zk::Vector3 HipsTargetForward() const override;
+
+    void Rotate(const zk::Vector3& dir, bool useCameraRot);
+    void UpdateRot(RagdollJoint* joint);
+    void Cut(RagdollJoint* joint);
+    void FixedUpdateKilledJoint();
+    void UpdateEyes();
+    void UpdateSwordPos();
+    void UpdateSwordRot();
+
+    bool IsCut(const RagdollJoint* joint) const;
+    bool LeftArmCut() const;
+    bool RightArmCut() const;
+    bool IsCuttable(const RagdollJoint* joint) const;
+    const IntState& moveState() const { return moveState_; }
+    const IntState& killedState() const { return killedState_; }
+    ZarvikFootBody* leftFootBody() const { return leftFootBody_.get(); }
+    ZarvikFootBody* rightFootBody() const { return rightFootBody_.get(); }
+
+private:
+    void UpdateMove();
+    void UpdateJoint();
+    void UpdateFootTarget(TwoBoneIk* ik, float phase);
+    void PlayFootstep(ZarvikFootBody* foot);
+    void Reweight(const RagdollJoint* joint);
+    void SpawnBlood(RagdollJoint* bone);
+
+    zk::Ref<ZarvikLevel> level_;
+    IntState moveState_;
+    IntState killedState_;
+    zk::Ref<ZarvikFootBody> leftFootBody_, rightFootBody_;
+    bool lookAtCameraWhenKilled_ = true;
+    bool swordTouchEdge_ = false;  // a touch went down or up since the last step
+};
+
+}  // namespace zarvik
