@@ -1,21 +1,54 @@
 #pragma once
-// Audio icon ads; needs the advertising id before it can initialise.
+// Audio icon ads: initialises the audio-ad SDK with the game's app key and the
+// player's advertising id, creates the icon placement once the SDK is ready
+// and plays it when the app driver asks (after every other interstitial).
+// Everything else is logging of the SDK's callbacks and forwarding the
+// application's pause state.
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/services/sdk/AudioAdSdk.h"
 
 namespace zarvik {
 
 class OdeeoManager : public zk::Component {
     ZK_COMPONENT(OdeeoManager, zk::Component)
 public:
-    void Initialize(const std::string& advertisingId);
+    // From the services configuration.
+    const std::string APP_KEY;
+    const std::string ICON_ID;
+    bool initialized = false;
+    bool showingAd = false;
+
+    OdeeoManager();
+    ~OdeeoManager() override;
+
+    void Initialize(const std::string& adjustId);
     void PlayIconAd();
-    int iconAdRequests() const { return iconAdRequests_; }
+    void RemoveIconAd();
+    /// The application was paused or resumed.
+    void OnApplicationPause(bool pauseStatus);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    AudioAdSdk* sdk() const { return sdk_.get(); }
+    void SetSdk(std::unique_ptr<AudioAdSdk> sdk);
 
 private:
-    bool initialized_ = false;
-    int iconAdRequests_ = 0;
+    void OnInitializationSuccess();
+    void OnInitializationFailed(int errorCode, const std::string& errorMessage);
+    void CreateAdUnit(const std::string& placementId, AudioAdPlacementType placementType);
+    void SubscribePlacement(const std::string& placementId);
+    void ShowAd(const std::string& adID);
+    void RemoveAd(const std::string& adID);
+    void EnsureSdk();
+
+    std::unique_ptr<AudioAdSdk> sdk_;
+    int successHandle_ = 0;
+    std::string partnerName_;
+    int iconOffsetX_ = 24, iconOffsetY_ = 88;
 };
 
 }  // namespace zarvik

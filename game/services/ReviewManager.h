@@ -1,7 +1,11 @@
 #pragma once
-// Store review prompt. On a device without the store the request fails and
-// `opened` falls back to false, so the app driver never waits on it.
+// The store review prompt: OpenReview starts the request-then-launch flow and
+// `opened` stays true until it has ended, successfully or not, so that the app
+// driver can wait for it. A failed request ends the flow quietly.
+#include <memory>
+
 #include "engine/core/GameObject.h"
+#include "game/services/sdk/StoreReviewSdk.h"
 
 namespace zarvik {
 
@@ -9,7 +13,21 @@ class ReviewManager : public zk::Component {
     ZK_COMPONENT(ReviewManager, zk::Component)
 public:
     bool opened = false;
+
+    ReviewManager();
+    ~ReviewManager() override;
+
     void OpenReview();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    StoreReviewSdk* sdk() const { return sdk_.get(); }
+    void SetSdk(std::unique_ptr<StoreReviewSdk> sdk);
+
+private:
+    void EnsureSdk();
+    std::unique_ptr<StoreReviewSdk> sdk_;
 };
 
 }  // namespace zarvik

@@ -1,0 +1,29 @@
+#include "game/services/ServiceTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/services/ByteBrewManager.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/MaxSdkManager.h"
+#include "game/services/OdeeoManager.h"
+#include "game/services/ReviewManager.h"
+#include "game/services/sdk/ClickAction.h"
+#include "game/services/sdk/LocalAdScreen.h"
+#include "game/services/sdk/LocalAudioAdIcon.h"
+#include "game/services/sdk/LocalReviewDialog.h"
+
+namespace zarvik {
+
+void RegisterServiceTypes() {
+    using zk::ComponentRegistry;
+    ComponentRegistry::Register<FirebaseManager>();
+    ComponentRegistry::Register<ByteBrewManager>();
+    ComponentRegistry::Register<MaxSdkManager>();
+    ComponentRegistry::Register<OdeeoManager>();
+    ComponentRegistry::Register<ReviewManager>();
+    ComponentRegistry::Register<ClickAction>();
+    ComponentRegistry::Register<LocalAdScreen>();
+    ComponentRegistry::Register<LocalAudioAdIcon>();
+    ComponentRegistry::Register<LocalReviewDialog>();
+}
+
+}  // namespace zarvik
