@@ -1,7 +1,8 @@
 // Frame time of the renderer on software GL: ten skinned characters (about
 // 5k vertices and 13 bones each, bones moving every frame) on a floor, lit
-// by a shadow-casting sun, at 540x960 and 1080x1920. Each iteration draws a
-// whole frame and waits for the GL to finish it.
+// by a shadow-casting sun, at 540x960 and 1080x1920 (and once without
+// shadows, for their cost). Each iteration draws a whole frame and waits for
+// the GL to finish it. Run a Release build on an otherwise idle machine.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -87,7 +88,7 @@ struct BenchScene {
     std::vector<std::vector<Transform*>> skeletons;
     int vertices = 0;
 
-    bool Build(int width, int height) {
+    bool Build(int width, int height, bool shadows = true) {
         WindowConfig config;
         config.headless = true;
         config.width = width;
@@ -109,7 +110,7 @@ struct BenchScene {
         GameObject* sun = world->CreateGameObject("Sun");
         sun->transform().SetRotation(Quaternion::Euler(50, -30, 0));
         Light* light = sun->AddComponent<Light>();
-        light->shadows = LightShadows::Soft;
+        light->shadows = shadows ? LightShadows::Soft : LightShadows::None;
 
         auto lit = std::make_shared<Material>(Shader::Find("Standard"));
         auto vc = std::make_shared<Material>(Shader::Find("Standard (Vertex Color)"));
@@ -160,7 +161,8 @@ struct BenchScene {
 
 void BM_TenSkinnedCharacters(benchmark::State& state) {
     BenchScene scene;
-    if (!scene.Build(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+    if (!scene.Build(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     state.range(2) != 0)) {
         state.SkipWithError("no headless GL context");
         return;
     }
@@ -178,8 +180,10 @@ void BM_TenSkinnedCharacters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenSkinnedCharacters)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "shadows"})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

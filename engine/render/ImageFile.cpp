@@ -46,4 +46,22 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
+std::vector<uint8_t> EncodePng(const Image& image) {
+    std::vector<uint8_t> bytes;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+        return bytes;
+    const int stride = image.width * 4;
+    const auto* last = reinterpret_cast<const unsigned char*>(
+        &image.pixels[static_cast<size_t>(image.height - 1) * image.width]);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            out->insert(out->end(), p, p + size);
+        },
+        &bytes, image.width, image.height, 4, last, -stride);
+    return bytes;
+}
+
 }  // namespace zk

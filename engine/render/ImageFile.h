@@ -1,5 +1,6 @@
 #pragma once
 // PNG reading and writing (stb). Images are RGBA8, bottom row first.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,7 @@ struct Image {
 bool ReadPng(const std::string& path, Image& out);
 /// Creates missing parent folders. False (and a logged reason) on failure.
 bool WritePng(const std::string& path, const Image& image);
+/// The PNG file's bytes; empty for an empty image.
+std::vector<uint8_t> EncodePng(const Image& image);
 
 }  // namespace zk

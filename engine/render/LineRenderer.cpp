@@ -46,7 +46,8 @@ void LineRenderer::Collect(const ViewData& view, std::vector<DrawItem>& out) {
     std::vector<float> along(pts.size(), 0.0f);
     for (size_t i = 1; i < pts.size(); ++i)
         along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
-    float total = along.back() > 0 ? along.back() : 1.0f;
+    const float length = along[pts.size() - 1];
+    float total = length > 0 ? length : 1.0f;
 
     std::vector<Vector3> verts, normals;
     std::vector<Vector2> uvs;

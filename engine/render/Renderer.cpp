@@ -47,6 +47,13 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     materials_[0] = Wrap(std::move(material));
 }
 
+void Renderer::SetSharedMaterial(int slot, std::shared_ptr<Material> material) {
+    if (slot < 0) return;
+    if (slot >= static_cast<int>(materials_.size()))
+        materials_.resize(static_cast<size_t>(slot) + 1);
+    materials_[static_cast<size_t>(slot)] = Wrap(std::move(material));
+}
+
 std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
     std::vector<std::shared_ptr<Material>> out;
     for (auto& m : materials_) out.push_back(m.ptr);

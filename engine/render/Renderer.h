@@ -35,6 +35,8 @@ public:
     /// Slot 0, or null.
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    /// Replaces one slot, adding empty slots up to it when needed.
+    void SetSharedMaterial(int slot, std::shared_ptr<Material> material);
     std::vector<std::shared_ptr<Material>> sharedMaterials() const;
     void SetSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
     int materialCount() const { return static_cast<int>(materials_.size()); }

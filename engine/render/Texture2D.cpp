@@ -5,6 +5,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/RenderTexture.h"
 
 namespace zk {
 
@@ -76,6 +77,21 @@ void Texture2D::Reinitialize(int width, int height) {
     height_ = std::max(1, height);
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
     ++version_;
+}
+
+void Texture2D::ReadPixels(RenderTexture& source) {
+    Image image = source.ReadPixels();
+    width_ = image.width;
+    height_ = image.height;
+    pixels_ = std::move(image.pixels);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    Image image;
+    image.width = width_;
+    image.height = height_;
+    image.pixels = pixels_;
+    return EncodePng(image);
 }
 
 uint32_t Texture2D::GlTexture() {

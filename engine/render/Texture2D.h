@@ -35,6 +35,12 @@ public:
     /// Marks the pixels for upload before the next draw.
     void Apply() { ++version_; }
 
+    /// Copies a render target's pixels in (resizing to it); needs the GL
+    /// context. Call Apply() afterwards to use the copy as a texture.
+    void ReadPixels(class RenderTexture& source);
+    /// The image as a PNG file's bytes.
+    std::vector<uint8_t> EncodeToPNG() const;
+
     uint32_t GlTexture() override;
 
 private:

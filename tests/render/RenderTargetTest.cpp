@@ -1,0 +1,62 @@
+// A camera rendered on demand into its own target with a transparent clear,
+// read into a texture and encoded as PNG (the transparent screenshot flow).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "tests/render/GlTestContext.h"
+
+namespace zk {
+namespace {
+
+TEST(RenderTarget, CameraRendersOnDemandIntoItsTargetWithTransparentBackground) {
+    ZK_REQUIRE_GL();
+    World world;
+    world.MakeActive();
+    RenderSystem* render = world.AddSystem<RenderSystem>(gl->window.get());
+    ASSERT_TRUE(render->ready());
+
+    GameObject* box = world.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+    auto* r = box->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+    r->material()->SetColor(Color(1, 0.5f, 0, 1));
+
+    GameObject* camObject = world.CreateGameObject("Capture");
+    camObject->transform().SetPosition({0, 0, -4});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0, 0);
+    cam->targetTexture = std::make_shared<RenderTexture>(40, 30, 24);
+    EXPECT_EQ(cam->pixelWidth(), 40);
+    cam->Render();
+
+    Texture2D shot(1, 1);
+    shot.ReadPixels(*cam->targetTexture);
+    ASSERT_EQ(shot.width(), 40);
+    ASSERT_EQ(shot.height(), 30);
+    EXPECT_EQ(shot.GetPixel(20, 15), Color32(255, 128, 0, 255));
+    EXPECT_EQ(shot.GetPixel(1, 1), Color32(0, 0, 0, 0));
+
+    std::vector<uint8_t> png = shot.EncodeToPNG();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/transparent.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Image back;
+    ASSERT_TRUE(ReadPng(path, back));
+    EXPECT_EQ(back.at(20, 15), Color32(255, 128, 0, 255));
+    EXPECT_EQ(back.at(1, 1).a, 0);
+}
+
+}  // namespace
+}  // namespace zk
