@@ -6,7 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 
-namespace zk {
+namespace zk::ui {
 
 ZK_COMPONENT_IMPL(Image)
 
@@ -92,4 +92,4 @@ void Image::Populate(UiDrawList& out, const UiPaintContext& ctx) {
     }
 }
 
-}  // namespace zk
+}  // namespace zk::ui

@@ -2,6 +2,13 @@
 // A filled rectangle: a flat colour, a texture tinted by the colour, and
 // optionally rounded corners (radius in canvas units) whose edges are
 // smoothed over one screen pixel.
+//
+// The class is declared in zk::ui and named zk::Image through a using-
+// declaration: the renderer's pixel buffer (engine/render/ImageFile.h) is
+// also called zk::Image, and two classes of one mangled name would silently
+// share inline code (destructors, templates) at link time. A file that
+// includes both headers must spell this one zk::ui::Image; the compiler says
+// so.
 #include <memory>
 
 #include "engine/core/Assets.h"
@@ -9,7 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
 
-namespace zk {
+namespace zk::ui {
 
 class Image : public Graphic {
     ZK_COMPONENT(Image, Graphic)
@@ -41,4 +48,8 @@ private:
     Vector4 uvRect_{0, 0, 1, 1};
 };
 
+}  // namespace zk::ui
+
+namespace zk {
+using ui::Image;
 }  // namespace zk
