@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ObjectsManagerItem.h"
 
 namespace zarvik {
@@ -33,6 +34,8 @@ zk::Transform* ObjectsManager::AddRoot(std::string_view name) {
     zk::World* world = gameObject().world();
     if (!world) return nullptr;
     zk::GameObject* root = world->CreateGameObject(std::string(name), &transform());
+    // A pool on a canvas hands out UI elements, which need a rectangle parent.
+    if (gameObject().GetComponent<zk::RectTransform>()) root->AddComponent<zk::RectTransform>();
     zk::Transform& t = root->transform();
     t.SetLocalPosition(Vector3::zero());
     t.SetLocalScale(Vector3::one());

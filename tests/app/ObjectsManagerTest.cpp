@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ObjectsManager.h"
 #include "game/app/ObjectsManagerItem.h"
 
@@ -317,6 +318,22 @@ TEST(ObjectsManagerEffects, FinishedParticleEffectReleasesItself) {
     EXPECT_FALSE(copy->activeSelf()) << "the finished effect deactivates itself";
     EXPECT_EQ(manager->SetWorld("Fx", {1, 0, 0}), copy);
     EXPECT_EQ(manager->GetRoot("Fx")->childCount(), 2);
+}
+
+TEST(ObjectsManagerUi, RootsOfAPoolOnACanvasAreUiElements) {
+    zk::World world;
+    GameObject* uiPool = world.CreateGameObject("UiPool");
+    uiPool->AddComponent<zk::RectTransform>();
+    world.CreateGameObject("Item", &uiPool->transform());
+    auto* uiManager = uiPool->AddComponent<ObjectsManager>();
+    GameObject* plain = world.CreateGameObject("Pool");
+    auto* plainManager = plain->AddComponent<ObjectsManager>();
+
+    ASSERT_NE(uiManager->GetRoot("Item"), nullptr);
+    EXPECT_NE(uiManager->GetRoot("Item")->gameObject().GetComponent<zk::RectTransform>(), nullptr);
+    EXPECT_NE(uiManager->AddRoot("Later")->gameObject().GetComponent<zk::RectTransform>(), nullptr);
+    EXPECT_EQ(plainManager->AddRoot("Fx")->gameObject().GetComponent<zk::RectTransform>(), nullptr);
+    ExpectVec(uiManager->GetRoot("Item")->localPosition(), {0, 0, 0}, "ui root position");
 }
 
 TEST(ObjectsManagerLazy, FirstRequestInitialisesAPoolThatWasNeverEnabled) {
