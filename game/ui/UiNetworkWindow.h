@@ -6,7 +6,7 @@
 // call, so the window is never seen. Runs on unscaled time.
 #include "engine/core/GameObject.h"
 
-namespace zk {
+namespace zk::ui {
 class Image;
 }
 
@@ -16,7 +16,7 @@ class UiNetworkWindow : public zk::Component {
     ZK_COMPONENT(UiNetworkWindow, zk::Component)
 public:
     zk::Ref<zk::GameObject> root;
-    zk::Ref<zk::Image> icon;
+    zk::Ref<zk::ui::Image> icon;
 
     template <class V>
     void Fields(V& v) {

@@ -38,7 +38,7 @@ zk::GameObject* OverlayBuilder::Fill(zk::GameObject& parent, const std::string& 
     return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 }
 
-zk::Image* OverlayBuilder::AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius,
+zk::ui::Image* OverlayBuilder::AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius,
                                     bool raycastTarget) {
     auto* image = go.AddComponent<zk::Image>();
     image->SetColor(color);

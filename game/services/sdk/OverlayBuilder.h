@@ -12,10 +12,12 @@
 namespace zk {
 class Canvas;
 class GameObject;
-class Image;
 class RectTransform;
 class Text;
 }  // namespace zk
+namespace zk::ui {
+class Image;
+}
 
 namespace zarvik {
 
@@ -30,7 +32,7 @@ public:
                                 zk::Vector2 size, zk::Vector2 position = {});
     /// A rectangle stretched over its whole parent.
     static zk::GameObject* Fill(zk::GameObject& parent, const std::string& name);
-    static zk::Image* AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius = 0,
+    static zk::ui::Image* AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius = 0,
                                bool raycastTarget = false);
     static zk::Text* AddText(zk::GameObject& go, const std::string& text, int fontSize,
                              zk::TextAnchor alignment, const zk::Color& color, bool bold = false);
