@@ -1,0 +1,145 @@
+#include "tools/chargen/gen/CharacterAssets.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "tools/chargen/gen/BodyRegions.h"
+#include "tools/chargen/gen/GlbBuilder.h"
+#include "tools/chargen/gen/HumanBody.h"
+#include "tools/chargen/gen/HumanRig.h"
+#include "tools/chargen/gen/PropMeshes.h"
+
+namespace chargen {
+
+using zk::Quaternion;
+using zk::Vector3;
+
+std::vector<uint8_t> BuildHumanGlb() {
+    const std::vector<RigBone> rig = BuildHumanRig();
+    const MeshData body = BuildHumanBody();
+    GlbBuilder glb;
+    // The engine swaps in the player's or the enemy's material; this one is
+    // what other viewers show.
+    const int material = glb.AddMaterial("Body", {0.80f, 0.66f, 0.52f, 1.0f}, 0.0f, 0.8f);
+    const int root = glb.AddNode("Human", -1);
+    const int mesh = glb.AddMesh("Body", {{&body, material}});
+    const int bodyNode = glb.AddNode("Body", root, {}, {}, mesh);
+    std::vector<int> joints;
+    for (const RigBone& bone : rig) {
+        Vector3 position = bone.position;
+        Quaternion rotation = bone.rotation;
+        int parentNode = root;
+        if (bone.parent >= 0) {
+            const RigBone& parent = rig[bone.parent];
+            const Quaternion inv = Quaternion::Inverse(parent.rotation);
+            position = inv * (bone.position - parent.position);
+            rotation = inv * bone.rotation;
+            parentNode = joints[bone.parent];
+        }
+        joints.push_back(glb.AddNode(bone.name, parentNode, position, rotation));
+    }
+    glb.SetNodeSkin(bodyNode, glb.AddSkin("Human", joints, joints[kHips]));
+    return glb.Write();
+}
+
+std::vector<uint8_t> BuildSwordGlb() {
+    const SwordMeshes sword = BuildSword();
+    GlbBuilder glb;
+    const int blade = glb.AddMaterial("Blade", {0.80f, 0.82f, 0.86f, 1.0f}, 0.9f, 0.25f);
+    const int hilt = glb.AddMaterial("Hilt", {0.36f, 0.22f, 0.12f, 1.0f}, 0.1f, 0.7f);
+    const int mesh = glb.AddMesh("Sword", {{&sword.blade, blade}, {&sword.hilt, hilt}});
+    glb.AddNode("Sword", -1, {}, {}, mesh);
+    return glb.Write();
+}
+
+std::vector<uint8_t> BuildEyeGlb() {
+    const EyeMeshes eye = BuildEye();
+    GlbBuilder glb;
+    const int white = glb.AddMaterial("EyeWhite", {0.97f, 0.97f, 0.95f, 1.0f}, 0.0f, 0.3f);
+    const int black = glb.AddMaterial("EyePupil", {0.03f, 0.03f, 0.04f, 1.0f}, 0.0f, 0.2f);
+    const int lid = glb.AddMaterial("Eyelid", {0.80f, 0.66f, 0.52f, 1.0f}, 0.0f, 0.8f);
+    // The parts rest at -90 degrees about x from the root: shut lids, the
+    // eyeball looking straight out of the face.
+    const Quaternion rest = Quaternion::Euler(-90, 0, 0);
+    const int root = glb.AddNode("ZarvikEye", -1);
+    const int ball =
+        glb.AddNode("Eyeball", root, {}, rest, glb.AddMesh("Eyeball", {{&eye.eyeball, white}}));
+    glb.AddNode("Pupil", ball, {0, -eye.pupilDistance, 0}, {},
+                glb.AddMesh("Pupil", {{&eye.pupil, black}}));
+    glb.AddNode("EyelidUp", root, {}, rest, glb.AddMesh("EyelidUp", {{&eye.upperLid, lid}}));
+    glb.AddNode("EyelidDown", root, {}, rest, glb.AddMesh("EyelidDown", {{&eye.lowerLid, lid}}));
+    return glb.Write();
+}
+
+static std::vector<uint8_t> BuildEyePartGlb(const MeshData& part, const std::string& materialName,
+                                            const zk::Color& color, float roughness) {
+    GlbBuilder glb;
+    const int material = glb.AddMaterial(materialName, color, 0.0f, roughness);
+    glb.AddNode(part.name, -1, {}, {}, glb.AddMesh(part.name, {{&part, material}}));
+    return glb.Write();
+}
+
+namespace {
+
+double Round6(float v) {
+    const double r = std::round(double(v) * 1e6) / 1e6;
+    return r == 0 ? 0.0 : r;
+}
+
+}  // namespace
+
+std::string BuildRigJson() {
+    const std::vector<RigBone> rig = BuildHumanRig();
+    nlohmann::ordered_json bones = nlohmann::ordered_json::array();
+    for (const RigBone& bone : rig) {
+        Vector3 position = bone.position;
+        Quaternion rotation = bone.rotation;
+        if (bone.parent >= 0) {
+            const RigBone& parent = rig[bone.parent];
+            const Quaternion inv = Quaternion::Inverse(parent.rotation);
+            position = inv * (bone.position - parent.position);
+            rotation = (inv * bone.rotation).normalized();
+        }
+        bones.push_back(
+            {{"name", bone.name},
+             {"parent", bone.parent >= 0 ? nlohmann::ordered_json(rig[bone.parent].name)
+                                         : nlohmann::ordered_json(nullptr)},
+             {"localPosition", {Round6(position.x), Round6(position.y), Round6(position.z)}},
+             {"localRotation",
+              {Round6(rotation.x), Round6(rotation.y), Round6(rotation.z), Round6(rotation.w)}}});
+    }
+    nlohmann::ordered_json doc;
+    doc["bones"] = bones;
+    return doc.dump(2) + "\n";
+}
+
+std::string BuildRegionTableJson() {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const BodyRegion& region : kBodyRegions) {
+        items.push_back(
+            {{"name", region.name},
+             {"color", {region.color.r, region.color.g, region.color.b, region.color.a}}});
+    }
+    nlohmann::ordered_json doc;
+    doc["vertexGroupItems"] = items;
+    return doc.dump(2) + "\n";
+}
+
+std::vector<GeneratedFile> GenerateCharacterAssets() {
+    const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const EyeMeshes eye = BuildEye();
+    const zk::Color skin{0.80f, 0.66f, 0.52f, 1.0f};
+    return {
+        {"Human.glb", BuildHumanGlb()},
+        {"HumanRig.json", text(BuildRigJson())},
+        {"HumanRegions.json", text(BuildRegionTableJson())},
+        {"Sword.glb", BuildSwordGlb()},
+        {"Eye.glb", BuildEyeGlb()},
+        {"Eyeball.glb", BuildEyePartGlb(eye.eyeball, "EyeWhite", {0.97f, 0.97f, 0.95f, 1}, 0.3f)},
+        {"EyePupil.glb", BuildEyePartGlb(eye.pupil, "EyePupil", {0.03f, 0.03f, 0.04f, 1}, 0.2f)},
+        {"EyelidUp.glb", BuildEyePartGlb(eye.upperLid, "Eyelid", skin, 0.8f)},
+        {"EyelidDown.glb", BuildEyePartGlb(eye.lowerLid, "Eyelid", skin, 0.8f)},
+    };
+}
+
+}  // namespace chargen

@@ -1,0 +1,37 @@
+#pragma once
+// The character asset files (names inside assets/Characters):
+//   Human.glb          rig and skinned body (one skinned mesh, 20 joints)
+//   HumanRig.json      the same skeleton as plain data, engine space:
+//                      {"bones": [{"name", "parent", "localPosition", "localRotation"}]}
+//   HumanRegions.json  the body's region colours by name
+//   Sword.glb          one mesh, submesh 0 the blade, 1 the hilt
+//   Eye.glb            the assembled eye (root, eyeball with its pupil, two lids)
+//   Eyeball.glb, EyePupil.glb, EyelidUp.glb, EyelidDown.glb
+//                      the eye's parts one per file, for loaders that take the
+//                      first mesh of a file; place each at the eye root with
+//                      local rotation Euler(-90, 0, 0), the pupil under the
+//                      eyeball at local (0, -pupil distance, 0) as in Eye.glb.
+// Generation is pure and deterministic: the same program always produces the
+// same bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace chargen {
+
+struct GeneratedFile {
+    std::string name;  ///< file name inside assets/Characters
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<GeneratedFile> GenerateCharacterAssets();
+
+std::vector<uint8_t> BuildHumanGlb();
+std::vector<uint8_t> BuildSwordGlb();
+std::vector<uint8_t> BuildEyeGlb();
+std::string BuildRigJson();
+/// {"vertexGroupItems": [{"name", "color": [r, g, b, a]}...]}, the form the
+/// body-split component reads for named regions.
+std::string BuildRegionTableJson();
+
+}  // namespace chargen

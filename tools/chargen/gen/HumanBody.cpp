@@ -1,0 +1,292 @@
+#include "tools/chargen/gen/HumanBody.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "tools/chargen/gen/BodyRegions.h"
+#include "tools/chargen/gen/Sweep.h"
+
+namespace chargen {
+namespace {
+
+using zk::Color32;
+using zk::Vector3;
+
+struct Zone {
+    float start, end;  ///< blend interval between two neighbouring bones
+};
+
+// Weights along a chain of bones ordered by t: bones[i] and bones[i + 1]
+// blend over zones[i]; elsewhere one bone has it all.
+BoneWeights Chain(float t, std::initializer_list<int> bones, std::initializer_list<Zone> zones) {
+    const int* bone = bones.begin();
+    for (const Zone& zone : zones) {
+        if (t <= zone.start) return {{*bone, 1.0f}};
+        if (t < zone.end) {
+            const float w = SmoothStep(zone.start, zone.end, t);
+            return {{bone[0], 1.0f - w}, {bone[1], w}};
+        }
+        ++bone;
+    }
+    return {{*bone, 1.0f}};
+}
+
+// Scales a weight set to 'share' and adds it to 'into'.
+void Mix(BoneWeights& into, const BoneWeights& part, float share) {
+    for (auto [b, w] : part) into.push_back({b, w * share});
+}
+
+std::vector<SweepBand> Bands(const TubeSurface& tube, const std::function<Color32(float)>& region) {
+    std::vector<SweepBand> bands;
+    for (size_t k = 0; k + 1 < tube.rings.size(); ++k) {
+        bands.push_back({region(0.5f * (tube.s[k] + tube.s[k + 1])), tube.bandGroup[k]});
+    }
+    return bands;
+}
+
+void AddTube(MeshData& mesh, const TubeSpec& spec, int segments,
+             const std::function<Color32(float)>& region, const WeightFunction& weights) {
+    const TubeSurface tube = TubeRings(spec);
+    AppendSweep(mesh, tube.rings, Bands(tube, region), segments, weights, true);
+}
+
+void AddTorso(MeshData& mesh) {
+    TubeSpec torso;
+    torso.origin = {0, 0, 0};
+    torso.axis = Vector3::up();
+    torso.u = Vector3::right();
+    torso.v = Vector3::forward();
+    // Half width, half depth and forward offset per height: a broad chest
+    // over a narrow waist and rounded hips, closing in domes at both ends.
+    torso.keys = {
+        {0.92f, 0.150f, 0.104f, 0, -0.006f, 2.4f}, {0.98f, 0.168f, 0.114f, 0, -0.012f, 2.4f},
+        {1.06f, 0.153f, 0.105f, 0, -0.004f, 2.4f}, {1.14f, 0.138f, 0.098f, 0, 0.004f, 2.4f},
+        {1.24f, 0.152f, 0.108f, 0, 0.010f, 2.5f},  {1.34f, 0.174f, 0.118f, 0, 0.014f, 2.6f},
+        {1.41f, 0.184f, 0.112f, 0, 0.008f, 2.8f},
+    };
+    torso.capStart = 0.07f;
+    torso.capEnd = 0.07f;
+    torso.capRings = 6;
+    torso.step = 0.04f;
+    torso.seams = {1.07f, 1.24f};
+    const auto region = [](float y) {
+        return y < 1.07f ? kWaistRegion : y < 1.24f ? kMiddleTorsoRegion : kUpperChestRegion;
+    };
+    const auto weights = [](const Vector3& p) {
+        BoneWeights w;
+        // Shoulder tops follow the clavicle and a little of the upper arm.
+        const float shoulder =
+            SmoothStep(0.09f, 0.18f, std::fabs(p.x)) * SmoothStep(1.30f, 1.42f, p.y);
+        // The pelvis under each hip joint follows its thigh in part.
+        const float thigh = (1.0f - SmoothStep(0.86f, 1.00f, p.y)) *
+                            SmoothStep(0.02f, 0.10f, std::fabs(p.x)) * 0.6f;
+        const bool right = p.x > 0;
+        const float rest = 1.0f - 0.75f * shoulder - thigh;
+        Mix(w,
+            Chain(p.y, {kHips, kSpine, kSpine1, kSpine2, kNeck},
+                  {{1.06f, 1.14f}, {1.19f, 1.27f}, {1.32f, 1.40f}, {1.47f, 1.53f}}),
+            rest);
+        if (shoulder > 0) {
+            w.push_back({right ? kRightShoulder : kLeftShoulder, 0.5f * shoulder});
+            w.push_back({right ? kRightArm : kLeftArm, 0.25f * shoulder});
+        }
+        if (thigh > 0) w.push_back({right ? kRightUpLeg : kLeftUpLeg, thigh});
+        return w;
+    };
+    AddTube(mesh, torso, 18, region, weights);
+}
+
+void AddNeckAndHead(MeshData& mesh) {
+    // The head is an egg a little deeper than wide, slightly forward of the
+    // neck; its lower half melts into the neck through a smooth maximum.
+    const float centerY = 1.685f, halfX = 0.112f, halfY = 0.118f, halfZ = 0.120f;
+    const float neckR = 0.054f, blend = 0.015f;
+    const auto smax = [&](float a, float b) {
+        return 0.5f * (a + b + std::sqrt((a - b) * (a - b) + blend * blend));
+    };
+    TubeSpec head;
+    head.origin = {0, 0, 0};
+    head.axis = Vector3::up();
+    head.u = Vector3::right();
+    head.v = Vector3::forward();
+    for (float y : {1.44f, 1.48f, 1.52f, 1.55f, 1.575f, 1.60f, 1.625f, 1.65f, 1.685f}) {
+        const float e = (y - centerY) / halfY;
+        const float k = e * e < 1 ? std::sqrt(1 - e * e) : 0.0f;
+        const float rx = smax(neckR, halfX * k), rz = smax(neckR, halfZ * k);
+        const float headness = SmoothStep(0.0f, 0.8f, k);
+        head.keys.push_back({y, rx, rz, 0, -0.004f + 0.014f * headness, 2.0f});
+    }
+    // The last key is the equator: a cap as tall as the half height closes
+    // the upper half of the ellipsoid exactly.
+    head.keys.back().ru = halfX;
+    head.keys.back().rv = halfZ;
+    head.capStart = 0.02f;
+    head.capEnd = halfY;
+    head.capRings = 8;
+    head.step = 0.03f;
+    head.seams = {1.53f};
+    const auto region = [](float y) { return y < 1.53f ? kUpperChestRegion : kNeckRegion; };
+    const auto weights = [](const Vector3& p) {
+        return Chain(p.y, {kSpine2, kNeck, kHead}, {{1.47f, 1.53f}, {1.54f, 1.60f}});
+    };
+    AddTube(mesh, head, 18, region, weights);
+}
+
+struct Side {
+    float sign;  ///< -1 left, +1 right
+    int shoulder, arm, foreArm, hand, upLeg, leg, foot;
+    Color32 upperArm, lowerArm, upperLeg, lowerLeg;
+};
+
+void AddArm(MeshData& mesh, const Side& side) {
+    TubeSpec arm;
+    arm.origin = {side.sign * 0.10f, 1.44f, 0};
+    arm.axis = {side.sign, 0, 0};
+    arm.u = Vector3::forward();
+    arm.v = Vector3::up();
+    // Distance out from the chest: a round deltoid over the shoulder joint,
+    // the biceps, a slim elbow, the forearm and the wrist.
+    arm.keys = {
+        {0.00f, 0.060f, 0.062f, 0, 0},       {0.08f, 0.074f, 0.078f, 0, 0.004f},
+        {0.17f, 0.060f, 0.060f, 0, -0.004f}, {0.26f, 0.056f, 0.054f, 0.004f, -0.004f},
+        {0.36f, 0.045f, 0.044f, 0, 0},       {0.45f, 0.050f, 0.046f, 0.002f, 0},
+        {0.57f, 0.038f, 0.032f, 0, 0},       {0.62f, 0.036f, 0.030f, 0, 0},
+    };
+    arm.capStart = 0.04f;
+    arm.capEnd = 0.02f;
+    arm.capRings = 4;
+    arm.step = 0.045f;
+    arm.seams = {0.36f};  // the elbow joint
+    const auto region = [&](float s) { return s < 0.36f ? side.upperArm : side.lowerArm; };
+    const auto weights = [&](const Vector3& p) {
+        return Chain(std::fabs(p.x), {side.shoulder, side.arm, side.foreArm, side.hand},
+                     {{0.11f, 0.24f}, {0.42f, 0.50f}, {0.67f, 0.75f}});
+    };
+    AddTube(mesh, arm, 12, region, weights);
+
+    // A fist, palm down, knuckles forward of the wrist, and a thumb on top
+    // of the grip.
+    TubeSpec fist;
+    fist.origin = {side.sign * 0.685f, 1.435f, 0.0f};
+    fist.axis = {side.sign, 0, 0};
+    fist.u = Vector3::forward();
+    fist.v = Vector3::up();
+    fist.keys = {{0.00f, 0.040f, 0.036f, 0, 0, 2.6f},
+                 {0.05f, 0.050f, 0.044f, 0.004f, 0, 3.0f},
+                 {0.11f, 0.052f, 0.046f, 0.004f, 0, 3.0f},
+                 {0.15f, 0.048f, 0.042f, 0.002f, -0.002f, 2.8f}};
+    fist.capStart = 0.015f;
+    fist.capEnd = 0.03f;
+    fist.capRings = 4;
+    fist.step = 0.04f;
+    const auto handWeights = [&](const Vector3& p) {
+        return Chain(std::fabs(p.x), {side.foreArm, side.hand}, {{0.67f, 0.75f}});
+    };
+    const auto lower = [&](float) { return side.lowerArm; };
+    AddTube(mesh, fist, 12, lower, handWeights);
+
+    TubeSpec thumb;
+    const Vector3 thumbAxis = Vector3(side.sign * 0.45f, 0.25f, 0.85f).normalized();
+    thumb.origin = {side.sign * 0.715f, 1.448f, 0.03f};
+    thumb.axis = thumbAxis;
+    thumb.u = Vector3::Cross(thumbAxis, Vector3::up()).normalized();
+    thumb.v = Vector3::Cross(thumb.u, thumbAxis);
+    thumb.keys = {{0.00f, 0.021f, 0.019f}, {0.05f, 0.018f, 0.016f}};
+    thumb.capStart = 0.015f;
+    thumb.capEnd = 0.017f;
+    thumb.capRings = 3;
+    const auto handOnly = [&](const Vector3&) { return BoneWeights{{side.hand, 1.0f}}; };
+    AddTube(mesh, thumb, 8, lower, handOnly);
+}
+
+void AddLeg(MeshData& mesh, const Side& side) {
+    TubeSpec leg;
+    leg.origin = {side.sign * 0.10f, 1.00f, -0.005f};
+    leg.axis = Vector3::down();
+    leg.u = Vector3::right();
+    leg.v = Vector3::forward();
+    // Distance down from the pelvis: a full thigh, a slim knee, the calf
+    // swelling behind the shin, and the ankle.
+    leg.keys = {
+        {0.00f, 0.086f, 0.090f, 0, 0},       {0.11f, 0.090f, 0.095f, 0, 0.004f},
+        {0.27f, 0.078f, 0.082f, 0, 0.008f},  {0.43f, 0.062f, 0.064f, 0, 0.012f},
+        {0.49f, 0.058f, 0.060f, 0, 0.014f},  {0.59f, 0.060f, 0.067f, 0, -0.004f},
+        {0.71f, 0.053f, 0.057f, 0, -0.008f}, {0.85f, 0.042f, 0.044f, 0, -0.010f},
+        {0.93f, 0.040f, 0.042f, 0, -0.012f},
+    };
+    leg.capStart = 0.03f;
+    leg.capEnd = 0.03f;
+    leg.capRings = 4;
+    leg.step = 0.05f;
+    leg.seams = {0.49f};  // the knee joint
+    const auto region = [&](float s) { return s < 0.49f ? side.upperLeg : side.lowerLeg; };
+    const auto weights = [&](const Vector3& p) {
+        return Chain(-p.y, {kHips, side.upLeg, side.leg, side.foot},
+                     {{-1.02f, -0.88f}, {-0.56f, -0.46f}, {-0.13f, -0.05f}});
+    };
+    AddTube(mesh, leg, 14, region, weights);
+
+    // A rounded shoe with a flat sole on y = 0, tall at the ankle and low at
+    // the toe.
+    TubeSpec shoe;
+    shoe.origin = {side.sign * 0.10f, 0, 0};
+    shoe.axis = Vector3::forward();
+    shoe.u = Vector3::right();
+    shoe.v = Vector3::up();
+    shoe.keys = {{-0.05f, 0.044f, 0.050f, 0, 0.050f, 2.6f},
+                 {0.00f, 0.048f, 0.054f, 0, 0.054f, 2.6f},
+                 {0.06f, 0.052f, 0.040f, 0, 0.040f, 2.8f},
+                 {0.12f, 0.050f, 0.030f, 0, 0.030f, 2.8f},
+                 {0.15f, 0.046f, 0.027f, 0, 0.027f, 2.6f}};
+    shoe.capStart = 0.025f;
+    shoe.capEnd = 0.035f;
+    shoe.capRings = 4;
+    shoe.step = 0.04f;
+    const auto lower = [&](float) { return side.lowerLeg; };
+    const auto shoeWeights = [&](const Vector3& p) {
+        const float ankle = SmoothStep(0.07f, 0.11f, p.y) * (1.0f - SmoothStep(0.0f, 0.06f, p.z));
+        return BoneWeights{{side.foot, 1.0f - 0.6f * ankle}, {side.leg, 0.6f * ankle}};
+    };
+    AddTube(mesh, shoe, 12, lower, shoeWeights);
+}
+
+}  // namespace
+
+MeshData BuildHumanBody() {
+    MeshData mesh;
+    mesh.name = "Body";
+    AddTorso(mesh);
+    AddNeckAndHead(mesh);
+    const Side left{-1,
+                    kLeftShoulder,
+                    kLeftArm,
+                    kLeftForeArm,
+                    kLeftHand,
+                    kLeftUpLeg,
+                    kLeftLeg,
+                    kLeftFoot,
+                    kLeftUpperArmRegion,
+                    kLeftLowerArmRegion,
+                    kLeftUpperLegRegion,
+                    kLeftLowerLegRegion};
+    const Side right{1,
+                     kRightShoulder,
+                     kRightArm,
+                     kRightForeArm,
+                     kRightHand,
+                     kRightUpLeg,
+                     kRightLeg,
+                     kRightFoot,
+                     kRightUpperArmRegion,
+                     kRightLowerArmRegion,
+                     kRightUpperLegRegion,
+                     kRightLowerLegRegion};
+    for (const Side& side : {left, right}) {
+        AddArm(mesh, side);
+        AddLeg(mesh, side);
+    }
+    return mesh;
+}
+
+}  // namespace chargen
