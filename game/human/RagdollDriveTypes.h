@@ -1,0 +1,7 @@
+#pragma once
+// Registers the ragdoll drive's component types for scene files.
+namespace zarvik {
+
+void RegisterRagdollDriveTypes();
+
+}  // namespace zarvik
