@@ -30,7 +30,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
 }
 
 Font* Font::Get(FontStyle style) {
-    static std::unique_ptr<Font> faces[2];
+    // Never destroyed: the atlases' textures would otherwise be released
+    // during static destruction, after the renderer's own statics are gone.
+    static Font* faces[2] = {nullptr, nullptr};
     static bool tried[2] = {false, false};
     const int i = style == FontStyle::Bold ? 1 : 0;
     if (!tried[i]) {
@@ -41,11 +43,14 @@ Font* Font::Get(FontStyle style) {
             Assets::root() / "fonts" / file,
         };
         for (const auto& path : candidates) {
-            if ((faces[i] = Load(path.string()))) break;
+            if (auto font = Load(path.string())) {
+                faces[i] = font.release();
+                break;
+            }
         }
         if (!faces[i]) Log::Error(std::string("[Font.Get] no font file ") + file + " found");
     }
-    return faces[i].get();
+    return faces[i];
 }
 
 FontAtlas* Font::Atlas(int pixelSize) {
