@@ -188,6 +188,33 @@ BENCHMARK(BM_TenSkinnedCharacters)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// Many small draws: the wave level's 21 x 21 blocks, each its own renderer.
+void BM_FourHundredFortyOneBlocks(benchmark::State& state) {
+    BenchScene scene;
+    if (!scene.Build(540, 960)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    auto cube = Primitives::Cube();
+    auto mat = std::make_shared<Material>(Shader::Find("Standard"));
+    for (int i = -10; i <= 10; ++i)
+        for (int j = -10; j <= 10; ++j) {
+            GameObject* block = scene.world->CreateGameObject("Block");
+            block->transform().SetPosition({1.5f * i, -0.7f, 1.5f * j});
+            block->transform().SetLocalScale({1.425f, 1.425f, 1.425f});
+            block->AddComponent<MeshFilter>()->SetSharedMesh(cube);
+            block->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+        }
+    float t = 0;
+    for (auto _ : state) {
+        scene.Animate(t += 1.0f / 60);
+        scene.render->RenderFrame();
+        glFinish();
+    }
+    state.counters["draws"] = scene.render->device()->stats().drawCalls;
+}
+BENCHMARK(BM_FourHundredFortyOneBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadBackAndPng(benchmark::State& state) {
     BenchScene scene;
     if (!scene.Build(540, 960)) {

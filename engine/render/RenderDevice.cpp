@@ -530,7 +530,9 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         int queue;
         int variant;
         float depth;
+        int materialOrder;  // first appearance of the material, for grouping
     };
+    std::map<const Material*, int> materialOrder;
     std::vector<Entry> opaque, transparent;
     for (const DrawItem& item : items) {
         if (!item.mesh || !item.material) continue;
@@ -546,13 +548,16 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
                                                        : item.model.GetPosition();
         float depth = (c - view.position).sqrMagnitude();
         int queue = item.material->renderQueue();
-        (queue >= 2500 ? transparent : opaque).push_back({&item, queue, variant, depth});
+        int order = materialOrder.emplace(item.material, static_cast<int>(materialOrder.size()))
+                        .first->second;
+        (queue >= 2500 ? transparent : opaque).push_back({&item, queue, variant, depth, order});
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.item->sortingOrder != b.item->sortingOrder)
             return a.item->sortingOrder < b.item->sortingOrder;
-        return a.variant < b.variant;
+        if (a.variant != b.variant) return a.variant < b.variant;
+        return a.materialOrder < b.materialOrder;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -563,6 +568,9 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
 
     GlProgram* current = nullptr;
     std::map<GlProgram*, bool> primed;
+    const Material* lastMaterial = nullptr;
+    const MaterialProperties* lastOverrides = nullptr;
+    const Shader* lastShader = nullptr;
     auto draw = [&](const Entry& e) {
         const DrawItem& item = *e.item;
         const Shader& s = *item.material->shader();
@@ -571,7 +579,8 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
             lit ? m.Program(m.lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
                 : m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
         if (!p) return;
-        if (p != current) {
+        bool programChanged = p != current;
+        if (programChanged) {
             p->Use();
             current = p;
             if (!primed[p]) {
@@ -579,8 +588,14 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
                 primed[p] = true;
             }
         }
-        ApplyRenderState(s);
-        SetMaterialUniforms(*p, *item.material, item.overrides);
+        // Runs of draws with one material (a floor of blocks) set it once.
+        if (programChanged || item.material != lastMaterial || item.overrides != lastOverrides) {
+            if (&s != lastShader) ApplyRenderState(s);
+            SetMaterialUniforms(*p, *item.material, item.overrides);
+            lastMaterial = item.material;
+            lastOverrides = item.overrides;
+            lastShader = &s;
+        }
         SetObjectUniforms(*p, item);
         GpuMesh& g = item.mesh->gpu();
         stats_.triangles += DrawMesh(g, item.submesh);
@@ -608,6 +623,8 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         glBindVertexArray(m.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
+        lastMaterial = nullptr;
+        lastShader = nullptr;
     }
 
     for (const Entry& e : transparent) draw(e);

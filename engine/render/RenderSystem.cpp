@@ -27,6 +27,7 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
     }
     Log::Info("[RenderSystem] " + window_->backendName() + ", " + device->glRenderer());
     device_ = std::move(device);
+    lazy_ = window_->isHeadless();
 }
 
 RenderSystem::~RenderSystem() {
@@ -127,8 +128,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
     RenderCameraInto(camera, *target);
 }
 
+void RenderSystem::OnPostLateUpdate() {
+    ++frameIndex_;
+    bool due = !pendingShots_.empty() || (everyFrames_ > 0 && frameIndex_ % everyFrames_ == 0);
+    if (lazy_ && !due) {
+        stale_ = true;
+        return;
+    }
+    RenderFrame();
+}
+
 void RenderSystem::RenderFrame() {
     if (!device_) return;
+    stale_ = false;
     auto start = std::chrono::steady_clock::now();
     window_->MakeCurrent();
     device_->BeginFrame();
@@ -162,9 +174,9 @@ void RenderSystem::RenderFrame() {
     ++framesRendered_;
     for (const std::string& path : pendingShots_) SaveLastFrame(path);
     pendingShots_.clear();
-    if (everyFrames_ > 0 && framesRendered_ % everyFrames_ == 0) {
+    if (everyFrames_ > 0 && frameIndex_ > 0 && frameIndex_ % everyFrames_ == 0) {
         char file[64];
-        std::snprintf(file, sizeof file, "/frame_%06d.png", framesRendered_);
+        std::snprintf(file, sizeof file, "/frame_%06d.png", frameIndex_);
         SaveLastFrame(everyDir_ + file);
     }
     // The frame loop swaps buffers once per frame; this only fills the back buffer.
@@ -184,7 +196,8 @@ void RenderSystem::SetScreenshotEvery(int frames, std::string dir) {
 }
 
 Image RenderSystem::ReadLastFrame() {
-    if (!device_ || !frame_) return {};
+    if (!device_) return {};
+    if (stale_ || !frame_) RenderFrame();
     window_->MakeCurrent();
     return frame_->ReadPixels();
 }

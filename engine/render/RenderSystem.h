@@ -39,8 +39,15 @@ public:
     int AddOverlay(OverlayHook hook);
     void RemoveOverlay(int id);
 
-    void OnPostLateUpdate() override { RenderFrame(); }
+    /// Draws the frame; headless, only when a screenshot is due (see lazy).
+    void OnPostLateUpdate() override;
+    /// Draws the frame now, whatever lazy says.
     void RenderFrame();
+    /// Headless runs skip drawing frames nobody will look at: a frame is
+    /// drawn when a screenshot of it is due, or when it is read back. On by
+    /// default without a visible window.
+    void SetLazy(bool lazy) { lazy_ = lazy; }
+    bool lazy() const { return lazy_; }
     /// Renders one camera now into its targetTexture (or the frame target).
     void RenderCamera(Camera& camera);
 
@@ -57,6 +64,8 @@ public:
     /// Wall time of the last RenderFrame call, milliseconds.
     double lastFrameMilliseconds() const { return lastFrameMs_; }
     int framesRendered() const { return framesRendered_; }
+    /// Frames the world has run since this system was added (drawn or not).
+    int frameIndex() const { return frameIndex_; }
 
 private:
     void RenderCameraInto(Camera& camera, RenderTexture& target);
@@ -71,6 +80,9 @@ private:
     std::string everyDir_;
     double lastFrameMs_ = 0;
     int framesRendered_ = 0;
+    int frameIndex_ = 0;
+    bool lazy_ = false;
+    bool stale_ = false;  // frames went by without being drawn
     std::vector<DrawItem> items_;
 };
 

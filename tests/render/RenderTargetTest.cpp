@@ -2,6 +2,7 @@
 // read into a texture and encoded as PNG (the transparent screenshot flow).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -56,6 +57,47 @@ TEST(RenderTarget, CameraRendersOnDemandIntoItsTargetWithTransparentBackground) 
     ASSERT_TRUE(ReadPng(path, back));
     EXPECT_EQ(back.at(20, 15), Color32(255, 128, 0, 255));
     EXPECT_EQ(back.at(1, 1).a, 0);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(RenderSystem, HeadlessDrawsOnlyFramesThatAreWrittenOrRead) {
+    ZK_REQUIRE_GL();
+    World world;
+    world.MakeActive();
+    RenderSystem* render = world.AddSystem<RenderSystem>(gl->window.get());
+    ASSERT_TRUE(render->lazy());
+    GameObject* cam = world.CreateGameObject("Camera");
+    cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+
+    for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);
+    EXPECT_EQ(render->framesRendered(), 0);
+
+    std::string dir = std::string(ZK_BINARY_DIR) + "/tests/render/out/every";
+    std::filesystem::remove_all(dir);
+    render->SetScreenshotEvery(4, dir);
+    for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);  // frames 11..20
+    EXPECT_EQ(render->framesRendered(), 3);             // 12, 16, 20
+    EXPECT_TRUE(std::filesystem::exists(dir + "/frame_000012.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/frame_000020.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/frame_000013.png"));
+
+    render->SetScreenshotEvery(0, "");
+    world.Tick(1.0 / 60);
+    render->RequestScreenshot(dir + "/requested.png");
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/requested.png"));
+    EXPECT_EQ(render->framesRendered(), 4);
+
+    // Reading a stale frame draws it first.
+    world.Tick(1.0 / 60);
+    Image img = render->ReadLastFrame();
+    EXPECT_EQ(render->framesRendered(), 5);
+    EXPECT_FALSE(img.pixels.empty());
 }
 
 }  // namespace
