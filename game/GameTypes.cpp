@@ -11,11 +11,7 @@
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/levels/TimedLevelResult.h"
-#include "game/services/ByteBrewManager.h"
-#include "game/services/FirebaseManager.h"
-#include "game/services/MaxSdkManager.h"
-#include "game/services/OdeeoManager.h"
-#include "game/services/ReviewManager.h"
+#include "game/services/ServiceTypes.h"
 
 namespace zarvik {
 
@@ -34,11 +30,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<ZarvikLevel>();
     ComponentRegistry::Register<TimedLevelResult>();
     // services
-    ComponentRegistry::Register<FirebaseManager>();
-    ComponentRegistry::Register<ByteBrewManager>();
-    ComponentRegistry::Register<MaxSdkManager>();
-    ComponentRegistry::Register<OdeeoManager>();
-    ComponentRegistry::Register<ReviewManager>();
+    RegisterServiceTypes();
 }
 
 }  // namespace zarvik
