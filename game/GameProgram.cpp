@@ -18,10 +18,13 @@
 #include "engine/core/SceneSerializer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiOverlay.h"
 #include "game/GameTypes.h"
 #include "game/app/LaunchOptions.h"
 #include "game/app/LevelTable.h"
@@ -29,6 +32,8 @@
 #include "game/app/RunReport.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
+#include "game/services/AnalyticsReport.h"
+#include "game/services/ServiceHooks.h"
 
 namespace zarvik {
 
@@ -77,8 +82,8 @@ void WriteReport(const LaunchOptions& options, const zk::World& world) {
 class FrameLoop {
 public:
     FrameLoop(const LaunchOptions& options, zk::World& world, zk::Window* window,
-              zk::RenderSystem* render)
-        : options_(options), world_(world), window_(window), render_(render) {}
+              zk::RenderSystem* render, zk::InputSystem* input)
+        : options_(options), world_(world), window_(window), render_(render), input_(input) {}
 
     void Run() {
         using Clock = std::chrono::steady_clock;
@@ -123,10 +128,12 @@ private:
                     break;
                 case zk::PlatformEventKind::FocusLost:
                     focused_ = false;
+                    ServiceHooks::OnApplicationFocus(world_, false);
                     zk::Audio::device().SetPaused(true);
                     break;
                 case zk::PlatformEventKind::FocusGained:
                     focused_ = true;
+                    ServiceHooks::OnApplicationFocus(world_, true);
                     zk::Audio::device().SetPaused(false);
                     break;
                 case zk::PlatformEventKind::KeyDown:
@@ -147,7 +154,11 @@ private:
         DeliverInput(events_);
     }
 
-    void DeliverInput(const std::vector<zk::PlatformEvent>&) {}
+    void DeliverInput(const std::vector<zk::PlatformEvent>& events) {
+        // A scripted run ignores the real mouse so it replays the same way.
+        if (!options_.inputScript.empty()) return;
+        for (const zk::PlatformEvent& e : events) input_->PushEvent(e);
+    }
 
     static void Pace(std::chrono::steady_clock::time_point frameStart) {
         int fps = zk::Time::targetFrameRate();
@@ -161,6 +172,7 @@ private:
     zk::World& world_;
     zk::Window* window_;
     zk::RenderSystem* render_;
+    zk::InputSystem* input_;
     std::vector<zk::PlatformEvent> events_;
     bool focused_ = true;
 };
@@ -175,11 +187,14 @@ int GameProgram::Run(int argc, char** argv) {
         std::fputs(LaunchOptions::Usage(), stdout);
         return 0;
     }
+    if (!options.analyticsReport.empty())
+        return AnalyticsReport::Run(options.analyticsReport, std::cout, std::cerr);
 
     zk::Application::Reset();
     zk::Application::SetHeadless(options.headless);
     zk::Log::SetDevMode(options.dev);
     zk::Random::InitState(options.seed);
+    zk::NetworkReachability::Force(options.online);
     if (!options.dataDir.empty()) zk::Paths::SetDataDir(options.dataDir);
     zk::Prefs::Reload();
     zk::Assets::SetRoot(BuiltinAssets(argv[0]));
@@ -205,9 +220,16 @@ int GameProgram::Run(int argc, char** argv) {
     zk::Audio::Open(options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto);
 
     zk::World world;
+    zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
+    if (!options.inputScript.empty()) {
+        std::string scriptError;
+        if (!input->LoadScript(options.inputScript, scriptError))
+            return Fail(2, "input script: " + scriptError);
+    }
     world.AddSystem<zk::AudioSystem>();
     zk::RenderSystem* render = window ? world.AddSystem<zk::RenderSystem>(window.get()) : nullptr;
     if (render) {
+        zk::UiOverlay::Install(*render);
         if (options.screenshotEvery > 0)
             render->SetScreenshotEvery(options.screenshotEvery, options.screenshotDir);
     }
@@ -231,7 +253,7 @@ int GameProgram::Run(int argc, char** argv) {
 
     for (auto& r : roots) world.Adopt(std::move(r));
 
-    FrameLoop loop(options, world, window.get(), render);
+    FrameLoop loop(options, world, window.get(), render, input);
     loop.Run();
     if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot))
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
