@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/GltfImport.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
@@ -210,27 +211,10 @@ int Attribute(const tinygltf::Primitive& p, const char* name) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::string& name) {
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    if (!loader.LoadBinaryFromFile(&model, &err, &warn, file.string())) {
-        Log::Error("[Mesh.Load] " + file.string() + ": " + err);
-        return nullptr;
-    }
-    // The first node with a skinned mesh, else the first mesh.
-    int meshIndex = model.meshes.empty() ? -1 : 0, skinIndex = -1;
-    for (const tinygltf::Node& node : model.nodes) {
-        if (node.mesh >= 0 && node.skin >= 0) {
-            meshIndex = node.mesh;
-            skinIndex = node.skin;
-            break;
-        }
-    }
-    if (meshIndex < 0) {
-        Log::Error("[Mesh.Load] " + file.string() + ": no mesh");
-        return nullptr;
-    }
+std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int skinIndex,
+                               const std::string& name, const std::string& source) {
+    const std::string& file = source;
+    if (meshIndex < 0 || meshIndex >= static_cast<int>(model.meshes.size())) return nullptr;
     const tinygltf::Mesh& gm = model.meshes[static_cast<size_t>(meshIndex)];
     std::vector<Vector3> pos, nor;
     std::vector<Vector2> uv;
@@ -242,7 +226,7 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
         AccessorData p;
         if (!ReadAccessor(model, Attribute(prim, "POSITION"), p, false) || p.components != 3) {
-            Log::Error("[Mesh.Load] " + file.string() + ": primitive without positions");
+            Log::Error("[Mesh.Load] " + file + ": primitive without positions");
             return nullptr;
         }
         const uint32_t base = static_cast<uint32_t>(pos.size());
@@ -295,7 +279,7 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
         AccessorData ind;
         if (prim.indices >= 0) {
             if (!ReadAccessor(model, prim.indices, ind, true)) {
-                Log::Error("[Mesh.Load] " + file.string() + ": unreadable indices");
+                Log::Error("[Mesh.Load] " + file + ": unreadable indices");
                 return nullptr;
             }
             for (uint32_t i : ind.u) idx.push_back(base + i);
@@ -304,7 +288,7 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
         }
         for (uint32_t i : idx)
             if (i >= pos.size()) {
-                Log::Error("[Mesh.Load] " + file.string() + ": index out of range");
+                Log::Error("[Mesh.Load] " + file + ": index out of range");
                 return nullptr;
             }
         submeshes.push_back(std::move(idx));
@@ -320,7 +304,7 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
         mesh->SetTriangles(std::move(submeshes[s]), static_cast<int>(s), false);
     if (!anyNormals) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
-    if (anySkin && skinIndex >= 0) {
+    if (anySkin && skinIndex >= 0 && skinIndex < static_cast<int>(model.skins.size())) {
         const tinygltf::Skin& skin = model.skins[static_cast<size_t>(skinIndex)];
         mesh->SetBoneWeights(std::move(weights));
         std::vector<Matrix4x4> bind(skin.joints.size());
@@ -341,6 +325,35 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
                                           : std::string());
     }
     return mesh;
+}
+
+bool ReadGlb(const std::filesystem::path& file, tinygltf::Model& model) {
+    tinygltf::TinyGLTF loader;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromFile(&model, &err, &warn, file.string())) {
+        Log::Error("[Mesh.Load] " + file.string() + ": " + err);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::string& name) {
+    tinygltf::Model model;
+    if (!ReadGlb(file, model)) return nullptr;
+    // The first node with a skinned mesh, else the first mesh.
+    int meshIndex = model.meshes.empty() ? -1 : 0, skinIndex = -1;
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh >= 0 && node.skin >= 0) {
+            meshIndex = node.mesh;
+            skinIndex = node.skin;
+            break;
+        }
+    }
+    if (meshIndex < 0) {
+        Log::Error("[Mesh.Load] " + file.string() + ": no mesh");
+        return nullptr;
+    }
+    return GltfMesh(model, meshIndex, skinIndex, name, file.string());
 }
 
 void RegisterRenderAssetLoaders() {

@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/AssetLoaders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GltfImport.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -251,6 +252,37 @@ TEST_F(FigureFixture, BakeMeshFollowsBonesAndRebindingWeights) {
     smr->SetRootBone(bones[0].get());
     smr->SetLocalBounds(Bounds({0, 0, 0}, {2, 2, 2}));
     EXPECT_NEAR(Vector3::Distance(smr->bounds().center, {5, 1, 0}), 0, 1e-4);
+}
+
+TEST_F(FigureFixture, GlbHierarchyBuildsBonesAndABoundSkinnedRendererThatCopiesCleanly) {
+    auto tree =
+        LoadGlbHierarchy(std::string(ZK_SOURCE_DIR) + "/assets/scenes/render_test_figure.glb",
+                         "scenes/render_test_figure");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->name(), "render_test_figure");  // two roots: the skeleton and the body
+    Transform* leftArm = tree->transform().Find("Hips/Spine/LeftArm");
+    ASSERT_NE(leftArm, nullptr);
+    EXPECT_NEAR(Vector3::Distance(leftArm->position(), {-0.3f, 1.55f, 0}), 0, 1e-5);
+    auto* smr = tree->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_NE(smr, nullptr);
+    EXPECT_EQ(smr->gameObject().name(), "Body");
+    ASSERT_EQ(smr->bones().size(), 7u);
+    EXPECT_EQ(smr->bones()[3].get(), leftArm);
+    EXPECT_EQ(smr->rootBone(), tree->transform().Find("Hips"));
+    ASSERT_EQ(smr->materialCount(), 1);
+    EXPECT_TRUE(smr->sharedMaterial()->shader()->vertexColors);
+
+    // A copy in a world draws with its own bones.
+    World world;
+    GameObject* copy = world.Instantiate(*tree);
+    auto* copied = copy->GetComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->bones()[3].get(), copy->transform().Find("Hips/Spine/LeftArm"));
+    Mesh baked;
+    copied->BakeMesh(baked);
+    const Mesh& rest = *copied->sharedMesh();
+    for (int i = 0; i < rest.vertexCount(); ++i)
+        ASSERT_NEAR(Vector3::Distance(baked.vertices()[i], rest.vertices()[i]), 0, 1e-4) << i;
 }
 
 TEST(MaterialLoader, ReadsColoursTexturesAndFallsBackOnUnknownShader) {

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
             if (e.kind == zk::PlatformEventKind::Resized)
                 zk::Screen::SetNativeSize(e.width, e.height);
             if (e.kind == zk::PlatformEventKind::PointerDown)
-                std::printf("pointer down at %.0f,%.0f\n", e.x, e.y);
+                std::printf("pointer down at %.0f,%.0f\n", static_cast<double>(e.x),
+                            static_cast<double>(e.y));
         }
         world.Tick(1.0 / 60.0);
         window->SwapBuffers();

@@ -1,0 +1,36 @@
+#pragma once
+// glTF 2.0 binary (.glb) import shared by the mesh loader and the model
+// loader. Conversion to this engine: x is mirrored (glTF's +x is this
+// engine's -x for a model facing +z), which also turns glTF's
+// counter-clockwise front faces into the clockwise ones used here; v is
+// flipped so that v = 0 is the bottom of an image.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tinygltf {
+class Model;
+}
+
+namespace zk {
+
+class GameObject;
+class Mesh;
+
+/// False (logged) when the file cannot be read as glTF binary.
+bool ReadGlb(const std::filesystem::path& file, tinygltf::Model& model);
+/// One glTF mesh (its primitives as submeshes) with the skin's weights, bind
+/// poses and joint names when skinIndex >= 0. Null (logged) on bad data.
+std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int skinIndex,
+                               const std::string& name, const std::string& source);
+
+/// The whole node tree of a .glb as GameObjects outside any world: one
+/// object per node (name and local pose), a MeshFilter and MeshRenderer per
+/// plain mesh node, a SkinnedMeshRenderer bound to the joint objects per
+/// skinned node, one material per glTF material (base colour; vertex colours
+/// when the mesh has them). A file with several root nodes gets a root object
+/// named after the asset. Null (logged) when unreadable.
+std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
+                                             const std::string& name);
+
+}  // namespace zk
