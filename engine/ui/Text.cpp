@@ -37,9 +37,22 @@ void Text::Populate(UiDrawList& out, const UiPaintContext& ctx) {
     const Color32 color = VertexColor(ctx);
     if (color.a == 0) return;
 
-    // Atlas pixels per local unit.
-    const float scale = static_cast<float>(atlas->pixelSize()) / static_cast<float>(fontSize_);
     const Rect r = rt->rect();
+    const Matrix4x4& m = ctx.localToScreen;
+    // Text the element itself neither scales nor turns is laid out in screen
+    // pixels, one atlas texel each; the atlas's size is the nearest whole
+    // pixel size, so glyphs may differ from the exact size by a fraction of a
+    // pixel but stay sharp.
+    const Vector3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    const float canvasScale = ctx.canvasScale;
+    const float tolerance = 1e-3f * canvasScale;
+    const bool pixelAligned = std::fabs(ex.y) < tolerance && std::fabs(ey.x) < tolerance &&
+                              std::fabs(ex.x - canvasScale) < tolerance &&
+                              std::fabs(ey.y - canvasScale) < tolerance;
+    // Otherwise the layout is in atlas pixels and mapped through the element.
+    const float scale =
+        pixelAligned ? canvasScale
+                     : static_cast<float>(atlas->pixelSize()) / static_cast<float>(fontSize_);
     TextLayout::Settings s;
     s.width = r.width * scale;
     s.height = r.height * scale;
@@ -49,15 +62,8 @@ void Text::Populate(UiDrawList& out, const UiPaintContext& ctx) {
     TextLayout::Build(*atlas, text_, s, quads_);
     if (quads_.empty()) return;
 
-    const Matrix4x4& m = ctx.localToScreen;
-    const Vector3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
-    const float tolerance = 1e-3f * scale;
-    const bool pixelAligned = std::fabs(ex.y) < tolerance && std::fabs(ey.x) < tolerance &&
-                              std::fabs(ex.x - scale) < tolerance &&
-                              std::fabs(ey.y - scale) < tolerance;
     out.SetTexture(atlas->texture());
     if (pixelAligned) {
-        // One atlas texel per screen pixel: lay the quads down on whole pixels.
         Vector3 o = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
         const float ox = std::round(o.x), oy = std::round(o.y);
         for (const TextLayout::Quad& q : quads_)

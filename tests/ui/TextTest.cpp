@@ -148,6 +148,24 @@ TEST(Text, DrawsOnScreenPixelsAtTheCanvasScale) {
     // Centred on the element: its 200 px box spans 170..370 around x = 270.
     EXPECT_NEAR((minX + maxX) / 2, 270, 3);
 
+    // At a canvas scale that makes no whole pixel size (60 x 0.5556 = 33.3)
+    // the nearest atlas is used and glyphs still land on whole pixels.
+    {
+        test::UiTestScene odd(600.0f / 1080.0f, 600, 1000);
+        RectTransform* label = odd.AddRect("Level", nullptr, {0.3f, 0.2f}, {400, 100});
+        auto* t = label->gameObject().AddComponent<Text>();
+        t->SetText("Lv 1");
+        t->SetFontSize(60);
+        UiDrawList oddList;
+        Canvas::DrawAll(odd.world, oddList);
+        ASSERT_EQ(oddList.batches.size(), 1u);
+        EXPECT_EQ(oddList.batches[0].texture, Font::Get(FontStyle::Normal)->Atlas(33)->texture());
+        for (const UiVertex& v : oddList.vertices)
+            EXPECT_TRUE(Whole(v.position.x) && Whole(v.position.y));
+    }
+    scene.world.MakeActive();
+    Screen::SetNativeSize(540, 960);
+
     // Scaled up by its own transform it no longer lands on whole pixels but
     // keeps the same atlas.
     rt->SetLocalScale({1.37f, 1.37f, 1});

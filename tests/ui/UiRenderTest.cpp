@@ -1,13 +1,17 @@
-// Draws assets/scenes/ui_test.json (a HUD canvas over a plain camera) with
-// the headless renderer and reads the frame back: the level label "Lv 1" as
-// three crisp white glyphs, a rounded orange button with its label, and a
-// scripted tap on that button reaching it through the event system. The PNG
-// is kept in the build folder to look at.
+// Draws assets/scenes/ui_test.json (a HUD canvas over a plain camera) in an
+// SDL window (SDL's offscreen driver, or a real window under Xvfb) and reads
+// the frame back: the level label "Lv 1" as three crisp white glyphs, a
+// rounded orange button with its label, a scripted tap and real mouse clicks
+// on that button reaching it through the event system. The PNG is kept in
+// the build folder to look at.
 //
 // (This file must not include engine/ui/Image.h: the renderer's pixel buffer
 // is also called Image.)
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,13 +20,13 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlWindow.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiOverlay.h"
-#include "tests/render/GlTestContext.h"
 
 namespace zk {
 
@@ -68,38 +72,70 @@ int WhiteColumnRuns(const Image& img, Box b, int& whitePixels) {
     return runs;
 }
 
-TEST(UiRender, HudTextAndRoundedButtonInAHeadlessScreenshot) {
-    ZK_REQUIRE_GL();
-    Screen::ResetResolution();
-    Screen::SetNativeSize(540, 960);
-    Assets::Clear();
-    Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
-    RegisterRenderModule();
-    RegisterUiModule();
-    SceneSerializer::RegisterPrefabLoader();
-    auto text = Assets::ReadText("scenes/ui_test.json");
-    ASSERT_TRUE(text.has_value());
-    auto roots = SceneSerializer::BuildScene(Json::parse(*text), "scenes/ui_test");
-    ASSERT_EQ(roots.size(), 2u);
+/// One SDL window for every test here: a real one under Xvfb when DISPLAY is
+/// set, SDL's offscreen driver otherwise. (GL objects the renderer caches
+/// belong to the first context a process makes, so the tests share it.)
+SdlWindow* TestWindow() {
+    static SdlWindow* window = [] {
+        WindowConfig config;
+        config.width = 540;
+        config.height = 960;
+        config.vsync = false;
+        return SdlWindow::Create(config, std::getenv("DISPLAY") == nullptr).release();
+    }();
+    if (window) window->MakeCurrent();
+    return window;
+}
 
+/// assets/scenes/ui_test.json running in a world drawn into window, with
+/// the UI overlay and input; a TapCounter on the HUD's "Button".
+struct HudScene {
     World world;
-    world.MakeActive();
-    auto* render = world.AddSystem<RenderSystem>(gl->window.get());
-    ASSERT_TRUE(render->ready());
-    UiOverlay::Install(*render);
-    auto* input = world.AddSystem<InputSystem>();
+    RenderSystem* render = nullptr;
+    InputSystem* input = nullptr;
+    TapCounter* taps = nullptr;
+
+    void Load(Window& window) {
+        Screen::ResetResolution();
+        Screen::SetNativeSize(540, 960);
+        Assets::Clear();
+        Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
+        RegisterRenderModule();
+        RegisterUiModule();
+        SceneSerializer::RegisterPrefabLoader();
+        auto text = Assets::ReadText("scenes/ui_test.json");
+        ASSERT_TRUE(text.has_value());
+        auto roots = SceneSerializer::BuildScene(Json::parse(*text), "scenes/ui_test");
+        ASSERT_EQ(roots.size(), 2u);
+        world.MakeActive();
+        render = world.AddSystem<RenderSystem>(&window);
+        ASSERT_TRUE(render->ready());
+        UiOverlay::Install(*render);
+        input = world.AddSystem<InputSystem>();
+        for (auto& r : roots) world.Adopt(std::move(r));
+        GameObject* hud = world.Find("UiTestHud");
+        ASSERT_NE(hud, nullptr);
+        Transform* button = hud->transform().Find("Button");
+        ASSERT_NE(button, nullptr);
+        taps = button->gameObject().AddComponent<TapCounter>();
+    }
+};
+
+TEST(UiRender, HudTextAndRoundedButtonInAScreenshot) {
+    SdlWindow* window = TestWindow();
+    if (!window) GTEST_SKIP() << "no SDL window with a GL 3.3 context";
+    HudScene scene;
+    scene.Load(*window);
+    if (HasFatalFailure()) return;
+    World& world = scene.world;
+    RenderSystem* render = scene.render;
     std::string error;
     // The button spans 130..410 x 100..180 px on a 540 x 960 screen.
     auto script =
         InputScript::Parse("3f down 270 140\n+1f up\n5f down 50 500\n+1f up 270 140\n", error);
     ASSERT_TRUE(script) << error;
-    input->SetScript(*script);
-    for (auto& r : roots) world.Adopt(std::move(r));
-    GameObject* hud = world.Find("UiTestHud");
-    ASSERT_NE(hud, nullptr);
-    Transform* button = hud->transform().Find("Button");
-    ASSERT_NE(button, nullptr);
-    auto* taps = button->gameObject().AddComponent<TapCounter>();
+    scene.input->SetScript(*script);
+    TapCounter* taps = scene.taps;
 
     for (int i = 0; i < 8; ++i) world.Tick(1.0 / 60.0);
     EXPECT_EQ(taps->clicks, 1);  // the second press began beside the button
@@ -141,6 +177,53 @@ TEST(UiRender, HudTextAndRoundedButtonInAHeadlessScreenshot) {
 
     // The retry button in the top-left corner: light rounded square.
     EXPECT_TRUE(IsWhite(img.at(30, 900)) || img.at(30, 900).r > 200);
+}
+
+// Mouse clicks pushed into SDL's queue come out of the window's event pump
+// and press the button; only a click on it counts.
+TEST(UiRender, MouseInAnSdlWindowPressesTheButton) {
+    SdlWindow* window = TestWindow();
+    if (!window) GTEST_SKIP() << "no SDL window with a GL 3.3 context";
+    HudScene scene;
+    scene.Load(*window);
+    if (HasFatalFailure()) return;
+
+    auto pump = [&] {
+        std::vector<PlatformEvent> events;
+        window->PollEvents(events);
+        for (const PlatformEvent& e : events) scene.input->PushEvent(e);
+        scene.world.Tick(1.0 / 60.0);
+        window->SwapBuffers();
+    };
+    pump();  // window-creation events
+    auto click = [&](int x, int yFromTop) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.windowID = SDL_GetWindowID(window->handle());
+        e.button.x = x;
+        e.button.y = yFromTop;
+        SDL_PushEvent(&e);
+        pump();
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        pump();
+    };
+    click(270, 960 - 140);  // on the button
+    EXPECT_EQ(scene.taps->clicks, 1);
+    click(270, 400);  // on the empty middle of the screen
+    EXPECT_EQ(scene.taps->clicks, 1);
+    click(150, 960 - 120);  // near its left end
+    EXPECT_EQ(scene.taps->clicks, 2);
+
+    Image img = scene.render->ReadLastFrame();
+    ASSERT_EQ(img.width, 540);
+    Color32 c = img.at(150, 140);
+    EXPECT_TRUE(Near(c, Color32(245, 140, 36), 4))
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    Screen::SetNativeSize(540, 960);
 }
 
 }  // namespace
