@@ -251,6 +251,14 @@ int GameProgram::Run(int argc, char** argv) {
                 t->levelNames = source->levelNames;
     }
 
+    // Headless frames are simulated time: the user record's dates (the
+    // interstitial pacing) follow them, so a fast run paces ads as a real one.
+    if (options.headless)
+        UserData::SetClock([&world] {
+            return UserData::TimePoint{} +
+                   std::chrono::duration_cast<UserData::TimePoint::duration>(
+                       std::chrono::duration<double>(world.clock().unscaledTime));
+        });
     for (auto& r : roots) world.Adopt(std::move(r));
 
     FrameLoop loop(options, world, window.get(), render, input);
@@ -259,6 +267,7 @@ int GameProgram::Run(int argc, char** argv) {
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
 
     if (!options.report.empty()) WriteReport(options, world);
+    if (options.headless) UserData::SetClock(nullptr);
     return zk::Application::exitCode();
 }
 
