@@ -60,15 +60,15 @@ void AddTorso(MeshData& mesh) {
     // Half width, half depth and forward offset per height: a broad chest
     // over a narrow waist and rounded hips, closing in domes at both ends.
     torso.keys = {
-        {0.92f, 0.150f, 0.104f, 0, -0.006f, 2.4f}, {0.98f, 0.168f, 0.114f, 0, -0.012f, 2.4f},
-        {1.06f, 0.153f, 0.105f, 0, -0.004f, 2.4f}, {1.14f, 0.138f, 0.098f, 0, 0.004f, 2.4f},
-        {1.24f, 0.152f, 0.108f, 0, 0.010f, 2.5f},  {1.34f, 0.174f, 0.118f, 0, 0.014f, 2.6f},
-        {1.41f, 0.184f, 0.112f, 0, 0.008f, 2.8f},
+        {0.92f, 0.142f, 0.102f, 0, -0.006f, 2.4f}, {0.98f, 0.156f, 0.110f, 0, -0.012f, 2.4f},
+        {1.06f, 0.148f, 0.104f, 0, -0.004f, 2.4f}, {1.14f, 0.146f, 0.100f, 0, 0.004f, 2.4f},
+        {1.24f, 0.164f, 0.112f, 0, 0.010f, 2.5f},  {1.34f, 0.186f, 0.122f, 0, 0.014f, 2.6f},
+        {1.41f, 0.196f, 0.115f, 0, 0.008f, 2.8f},
     };
     torso.capStart = 0.07f;
     torso.capEnd = 0.07f;
     torso.capRings = 6;
-    torso.step = 0.04f;
+    torso.step = 0.035f;
     torso.seams = {1.07f, 1.24f};
     const auto region = [](float y) {
         return y < 1.07f ? kWaistRegion : y < 1.24f ? kMiddleTorsoRegion : kUpperChestRegion;
@@ -85,7 +85,7 @@ void AddTorso(MeshData& mesh) {
         const float rest = 1.0f - 0.75f * shoulder - thigh;
         Mix(w,
             Chain(p.y, {kHips, kSpine, kSpine1, kSpine2, kNeck},
-                  {{1.06f, 1.14f}, {1.19f, 1.27f}, {1.32f, 1.40f}, {1.47f, 1.53f}}),
+                  {{1.06f, 1.14f}, {1.19f, 1.27f}, {1.30f, 1.42f}, {1.47f, 1.53f}}),
             rest);
         if (shoulder > 0) {
             w.push_back({right ? kRightShoulder : kLeftShoulder, 0.5f * shoulder});
@@ -100,8 +100,8 @@ void AddTorso(MeshData& mesh) {
 void AddNeckAndHead(MeshData& mesh) {
     // The head is an egg a little deeper than wide, slightly forward of the
     // neck; its lower half melts into the neck through a smooth maximum.
-    const float centerY = 1.685f, halfX = 0.112f, halfY = 0.118f, halfZ = 0.120f;
-    const float neckR = 0.054f, blend = 0.015f;
+    const float centerY = 1.675f, halfX = 0.125f, halfY = 0.130f, halfZ = 0.130f;
+    const float neckR = 0.062f, blend = 0.015f;
     const auto smax = [&](float a, float b) {
         return 0.5f * (a + b + std::sqrt((a - b) * (a - b) + blend * blend));
     };
@@ -110,7 +110,7 @@ void AddNeckAndHead(MeshData& mesh) {
     head.axis = Vector3::up();
     head.u = Vector3::right();
     head.v = Vector3::forward();
-    for (float y : {1.44f, 1.48f, 1.52f, 1.55f, 1.575f, 1.60f, 1.625f, 1.65f, 1.685f}) {
+    for (float y : {1.44f, 1.48f, 1.52f, 1.55f, 1.57f, 1.595f, 1.62f, 1.645f, 1.675f}) {
         const float e = (y - centerY) / halfY;
         const float k = e * e < 1 ? std::sqrt(1 - e * e) : 0.0f;
         const float rx = smax(neckR, halfX * k), rz = smax(neckR, halfZ * k);
@@ -148,9 +148,9 @@ void AddArm(MeshData& mesh, const Side& side) {
     // Distance out from the chest: a round deltoid over the shoulder joint,
     // the biceps, a slim elbow, the forearm and the wrist.
     arm.keys = {
-        {0.00f, 0.060f, 0.062f, 0, 0},       {0.08f, 0.074f, 0.078f, 0, 0.004f},
-        {0.17f, 0.060f, 0.060f, 0, -0.004f}, {0.26f, 0.056f, 0.054f, 0.004f, -0.004f},
-        {0.36f, 0.045f, 0.044f, 0, 0},       {0.45f, 0.050f, 0.046f, 0.002f, 0},
+        {0.00f, 0.062f, 0.064f, 0, 0},       {0.08f, 0.077f, 0.080f, 0, 0.004f},
+        {0.17f, 0.063f, 0.062f, 0, -0.004f}, {0.26f, 0.059f, 0.057f, 0.004f, -0.004f},
+        {0.36f, 0.047f, 0.046f, 0, 0},       {0.45f, 0.053f, 0.049f, 0.002f, 0},
         {0.57f, 0.038f, 0.032f, 0, 0},       {0.62f, 0.036f, 0.030f, 0, 0},
     };
     arm.capStart = 0.04f;
@@ -209,9 +209,9 @@ void AddLeg(MeshData& mesh, const Side& side) {
     // Distance down from the pelvis: a full thigh, a slim knee, the calf
     // swelling behind the shin, and the ankle.
     leg.keys = {
-        {0.00f, 0.086f, 0.090f, 0, 0},       {0.11f, 0.090f, 0.095f, 0, 0.004f},
-        {0.27f, 0.078f, 0.082f, 0, 0.008f},  {0.43f, 0.062f, 0.064f, 0, 0.012f},
-        {0.49f, 0.058f, 0.060f, 0, 0.014f},  {0.59f, 0.060f, 0.067f, 0, -0.004f},
+        {0.00f, 0.074f, 0.080f, 0, 0},       {0.13f, 0.090f, 0.094f, 0, 0.004f},
+        {0.27f, 0.081f, 0.084f, 0, 0.008f},  {0.43f, 0.064f, 0.066f, 0, 0.012f},
+        {0.49f, 0.060f, 0.062f, 0, 0.014f},  {0.59f, 0.063f, 0.070f, 0, -0.004f},
         {0.71f, 0.053f, 0.057f, 0, -0.008f}, {0.85f, 0.042f, 0.044f, 0, -0.010f},
         {0.93f, 0.040f, 0.042f, 0, -0.012f},
     };
