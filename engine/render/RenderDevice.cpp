@@ -482,7 +482,10 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
+        // Faces turned away from the sun are shadowed by the lit side anyway;
+        // culling them halves the triangles this pass has to set up.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         float slope = 1.5f;
         float units = std::max(1.0f, sun.shadowBias / std::max(zFar - zNear, 1e-3f) * 16777215.0f);
