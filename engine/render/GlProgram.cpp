@@ -65,6 +65,29 @@ bool GlProgram::Build(const std::string& label, const char* vertex, const char* 
     return true;
 }
 
+bool GlProgram::BuildFeedback(const std::string& label, const char* vertex,
+                              const std::vector<const char*>& varyings) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
+    if (!vs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glTransformFeedbackVaryings(program_, static_cast<GLsizei>(varyings.size()), varyings.data(),
+                                GL_INTERLEAVED_ATTRIBS);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[4096];
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[GlProgram.BuildFeedback] %s link:\n%s\n", label.c_str(), log);
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    return true;
+}
+
 void GlProgram::Use() const {
     glUseProgram(program_);
 }

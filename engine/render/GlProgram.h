@@ -2,6 +2,7 @@
 // A linked GL program with cached uniform locations.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -19,6 +20,10 @@ public:
     /// defines: lines such as "#define SKINNED\n" inserted after #version.
     bool Build(const std::string& label, const char* vertex, const char* fragment,
                const std::string& defines);
+    /// A vertex-only program whose outputs are captured, interleaved, by
+    /// transform feedback.
+    bool BuildFeedback(const std::string& label, const char* vertex,
+                       const std::vector<const char*>& varyings);
     void Use() const;
     uint32_t id() const { return program_; }
 

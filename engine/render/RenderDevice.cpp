@@ -156,7 +156,13 @@ Matrix4x4 LookView(const Vector3& eye, const Vector3& forward) {
 
 struct RenderDevice::Impl {
     std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
-    GlProgram sky, ui;
+    GlProgram sky, ui, skinFeedback;
+    bool feedback = false;  // transform feedback skinning available
+    struct SkinSlot {
+        GLuint buffer = 0, vao = 0;
+        size_t capacity = 0;  // bytes
+    };
+    std::vector<SkinSlot> skinSlots;
     GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 2048, shadowAllocated = 0;
@@ -202,6 +208,10 @@ struct RenderDevice::Impl {
 RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
 
 RenderDevice::~RenderDevice() {
+    for (auto& slot : impl_->skinSlots) {
+        GpuGarbage::Buffer(slot.buffer);
+        GpuGarbage::VertexArray(slot.vao);
+    }
     GpuGarbage::VertexArray(impl_->emptyVao);
     GpuGarbage::VertexArray(impl_->uiVao);
     GpuGarbage::Buffer(impl_->uiBuffer);
@@ -232,6 +242,8 @@ bool RenderDevice::Initialize() {
         !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
         !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
         return false;
+    m.feedback = m.skinFeedback.BuildFeedback("skin feedback", ShaderSources::kSkinFeedbackVertex,
+                                              {"tfPosition", "tfNormal"});
     glGenVertexArrays(1, &m.emptyVao);
     glGenVertexArrays(1, &m.uiVao);
     glGenBuffers(1, &m.uiBuffer);
@@ -370,11 +382,12 @@ void SetObjectUniforms(GlProgram& p, const DrawItem& item) {
     }
 }
 
-int DrawMesh(GpuMesh& g, int submesh) {
+/// vao: a skinned copy's vertex array to draw instead of the mesh's own.
+int DrawMesh(GpuMesh& g, int submesh, GLuint vao = 0) {
     if (submesh < 0 || submesh >= static_cast<int>(g.ranges.size())) return 0;
     auto [first, count] = g.ranges[static_cast<size_t>(submesh)];
     if (count == 0) return 0;
-    glBindVertexArray(g.vao);
+    glBindVertexArray(vao ? vao : g.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
     return static_cast<int>(count / 3);
@@ -429,6 +442,75 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
     // Prepare every mesh once (uploads happen outside any pass).
     for (const DrawItem& item : items)
         if (item.mesh && item.material) Prepare(*item.mesh);
+
+    // Skin each posed mesh once for this view; both passes then draw the
+    // captured vertices as a plain mesh.
+    std::map<std::pair<const Mesh*, const Matrix4x4*>, GLuint> skinned;
+    if (m.feedback) {
+        size_t next = 0;
+        // Draws need a complete framebuffer even with rasterisation off, and
+        // a surfaceless context has no default one.
+        glBindFramebuffer(GL_FRAMEBUFFER, view.target->GlFramebuffer());
+        glEnable(GL_RASTERIZER_DISCARD);
+        m.skinFeedback.Use();
+        for (const DrawItem& item : items) {
+            if (!item.mesh || !item.material || !item.bones || !item.mesh->gpu().hasSkin) continue;
+            auto key = std::make_pair(static_cast<const Mesh*>(item.mesh), item.bones);
+            if (skinned.count(key)) continue;
+            GpuMesh& g = item.mesh->gpu();
+            if (next == m.skinSlots.size()) m.skinSlots.emplace_back();
+            Impl::SkinSlot& slot = m.skinSlots[next++];
+            const size_t vertices = item.mesh->vertices().size();
+            const size_t bytes = vertices * 6 * sizeof(float);
+            if (!slot.buffer) glGenBuffers(1, &slot.buffer);
+            if (slot.capacity < bytes) {
+                glBindBuffer(GL_ARRAY_BUFFER, slot.buffer);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr,
+                             GL_STREAM_COPY);
+                slot.capacity = bytes;
+            }
+            int count = std::min(item.boneCount, ShaderSources::kMaxBones);
+            m.skinFeedback.SetArray("uBones", item.bones, count);
+            m.skinFeedback.Set("uBoneCount", count);
+            glBindVertexArray(g.vao);
+            glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, slot.buffer);
+            glBeginTransformFeedback(GL_POINTS);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices));
+            glEndTransformFeedback();
+
+            if (!slot.vao) glGenVertexArrays(1, &slot.vao);
+            glBindVertexArray(slot.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, slot.buffer);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+            glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+            const GLsizei stride = sizeof(PackedVertex);
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+            skinned[key] = slot.vao;
+        }
+        glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+        glBindVertexArray(0);
+        glDisable(GL_RASTERIZER_DISCARD);
+    }
+    // The captured vertices are in world space: draw them unskinned, unmoved.
+    auto flatten = [&skinned](const DrawItem& item, DrawItem& flat) -> GLuint {
+        if (!item.bones) return 0;
+        auto it = skinned.find({item.mesh, item.bones});
+        if (it == skinned.end()) return 0;
+        flat = item;
+        flat.bones = nullptr;
+        flat.boneCount = 0;
+        flat.model = Matrix4x4::identity();
+        return it->second;
+    };
 
     // --- sun shadow map ---
     const SunData& sun = env.sun;
@@ -495,15 +577,18 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
                 !item.material->shader()->castShadows)
                 continue;
             GpuMesh& g = item.mesh->gpu();
-            bool skinned = item.bones && g.hasSkin;
-            GlProgram* p =
-                m.Program(m.depth, ShaderSources::kDepthFragment, "depth", skinned ? kSkinned : 0);
+            DrawItem flat;
+            GLuint vao = flatten(item, flat);
+            const DrawItem& use = vao ? flat : item;
+            bool skinnedHere = use.bones && g.hasSkin;
+            GlProgram* p = m.Program(m.depth, ShaderSources::kDepthFragment, "depth",
+                                     skinnedHere ? kSkinned : 0);
             if (!p) continue;
             p->Use();
             p->Set("uViewProj", lightViewProj);
             p->Set("uMainTexST", Vector4(0, 0, 1, 1));
-            SetObjectUniforms(*p, item);
-            DrawMesh(g, item.submesh);
+            SetObjectUniforms(*p, use);
+            DrawMesh(g, item.submesh, vao);
             ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -534,7 +619,9 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         int variant;
         float depth;
         int materialOrder;  // first appearance of the material, for grouping
+        GLuint vao;         // skinned once this view: draw these vertices
     };
+    std::vector<DrawItem> flats(items.size());
     std::map<const Material*, int> materialOrder;
     std::vector<Entry> opaque, transparent;
     for (const DrawItem& item : items) {
@@ -542,7 +629,10 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         const Shader& s = *item.material->shader();
         if (s.family == ShaderFamily::Skybox) continue;
         GpuMesh& g = item.mesh->gpu();
-        int variant = (item.bones && g.hasSkin ? kSkinned : 0) |
+        DrawItem& flat = flats[static_cast<size_t>(&item - items.data())];
+        GLuint vao = flatten(item, flat);
+        const DrawItem* use = vao ? &flat : &item;
+        int variant = (use->bones && g.hasSkin ? kSkinned : 0) |
                       (s.vertexColors ? kVertexColor : 0) |
                       (s.blend == BlendMode::Additive ? kAdditive : 0);
         if (s.family == ShaderFamily::Lit) variant |= 64;
@@ -553,7 +643,7 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         int queue = item.material->renderQueue();
         int order = materialOrder.emplace(item.material, static_cast<int>(materialOrder.size()))
                         .first->second;
-        (queue >= 2500 ? transparent : opaque).push_back({&item, queue, variant, depth, order});
+        (queue >= 2500 ? transparent : opaque).push_back({use, queue, variant, depth, order, vao});
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -601,7 +691,7 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         }
         SetObjectUniforms(*p, item);
         GpuMesh& g = item.mesh->gpu();
-        stats_.triangles += DrawMesh(g, item.submesh);
+        stats_.triangles += DrawMesh(g, item.submesh, e.vao);
         ++stats_.drawCalls;
     };
     for (const Entry& e : opaque) draw(e);

@@ -41,6 +41,25 @@ void main() {
 }
 )";
 
+const char* const kSkinFeedbackVertex = R"(#version 330 core
+#define MAX_BONES 128
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in uvec4 aBoneIndex;
+layout(location = 5) in vec4 aBoneWeight;
+uniform mat4 uBones[MAX_BONES];
+uniform int uBoneCount;
+out vec3 tfPosition;
+out vec3 tfNormal;
+void main() {
+    uvec4 b = min(aBoneIndex, uvec4(uint(max(uBoneCount, 1) - 1)));
+    mat4 skin = uBones[b.x] * aBoneWeight.x + uBones[b.y] * aBoneWeight.y +
+                uBones[b.z] * aBoneWeight.z + uBones[b.w] * aBoneWeight.w;
+    tfPosition = (skin * vec4(aPosition, 1.0)).xyz;
+    tfNormal = mat3(skin) * aNormal;
+}
+)";
+
 // Shared by the lit and unlit fragment programs.
 #define ZK_FOG_GLSL                                                                             \
     "uniform int uFogMode;\n"                                                                   \

@@ -5,6 +5,9 @@
 namespace zk::ShaderSources {
 
 extern const char* const kMeshVertex;
+/// Skins every vertex once into a buffer (transform feedback), so that the
+/// shadow and main passes draw the posed mesh without skinning it again.
+extern const char* const kSkinFeedbackVertex;
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kDepthFragment;
