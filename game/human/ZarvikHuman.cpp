@@ -117,6 +117,13 @@ ZarvikHuman::ZarvikHuman() {
     moveState_.SetMain(static_cast<int>(MoveState::Stop));
 }
 
+ZarvikFootBody* ZarvikHuman::leftFootBody() const {
+    return leftFootBody_.get();
+}
+ZarvikFootBody* ZarvikHuman::rightFootBody() const {
+    return rightFootBody_.get();
+}
+
 void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     ZarvikUnit::Init(owner, enemyOwner);
     sword = gameObject().GetComponentInChildren<ZarvikSword>(true);
@@ -409,6 +416,7 @@ void ZarvikHuman::UpdateFootTarget(TwoBoneIk* ik, float phase) {
 void ZarvikHuman::PlayFootstep(ZarvikFootBody* foot) {
     if (!foot || !foot->se) return;
     foot->se = false;
+    ++footstepCount_;
     const float volume = zk::Random::Range(0.28f, 0.32f);
     const float pitch = zk::Random::Range(0.9f, 1.1f);
     PlaySe("walk", volume, pitch);

@@ -88,8 +88,10 @@ public:
     bool IsCuttable(const RagdollJoint* joint) const;
     const IntState& moveState() const { return moveState_; }
     const IntState& killedState() const { return killedState_; }
-    ZarvikFootBody* leftFootBody() const { return leftFootBody_.get(); }
-    ZarvikFootBody* rightFootBody() const { return rightFootBody_.get(); }
+    /// Footstep sounds requested since Init.
+    int footstepCount() const { return footstepCount_; }
+    ZarvikFootBody* leftFootBody() const;
+    ZarvikFootBody* rightFootBody() const;
 
 private:
     void UpdateMove();
@@ -104,7 +106,8 @@ private:
     IntState killedState_;
     zk::Ref<ZarvikFootBody> leftFootBody_, rightFootBody_;
     bool lookAtCameraWhenKilled_ = true;
-    bool swordTouchEdge_ = false;  // a touch went down or up since the last step
+    bool swordTouchEdge_ = false;
+    int footstepCount_ = 0;  // a touch went down or up since the last step
 };
 
 }  // namespace zarvik

@@ -1,0 +1,209 @@
+#include "tools/humanprefab/PrefabBuilders.h"
+
+#include <map>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/human/IgnoreCollision.h"
+#include "game/human/PidPos.h"
+#include "game/human/PidRot.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/SkinnedMeshWeight.h"
+#include "game/human/TwoBoneIk.h"
+#include "game/human/ZarvikHuman.h"
+#include "game/human/ZarvikSword.h"
+#include "game/tools/RagdollCreator.h"
+
+namespace humanprefab {
+
+using zk::GameObject;
+using zk::Quaternion;
+using zk::Transform;
+using zk::Vector3;
+
+namespace {
+
+constexpr const char* kTargetSuffix = "_Target";
+
+// Loads fields by name, as a scene file would (asset names resolved).
+void SetFields(zk::Component& c, const zk::Json& values) {
+    zk::LoadContext ctx;
+    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
+}
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+    return parent.AdoptChild(std::make_unique<GameObject>(name));
+}
+
+Transform* Find(GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root.transform();
+    for (auto& c : root.children())
+        if (Transform* t = Find(*c, name)) return t;
+    return nullptr;
+}
+
+void AddCube(GameObject& parent, const std::string& name, const Vector3& center,
+             const Vector3& size, const std::string& material) {
+    GameObject* go = Child(parent, name);
+    go->transform().SetLocalPosition(center);
+    go->transform().SetLocalScale(size);
+    SetFields(*go->AddComponent<zk::MeshFilter>(), {{"mesh", "Builtin/Cube"}});
+    SetFields(*go->AddComponent<zk::MeshRenderer>(), {{"materials", {material}}});
+}
+
+zk::AnimationCurve FootCurveY() {
+    // Stance (foot down, leg long) for the first half, a lift in the second.
+    zk::AnimationCurve c;
+    c.AddKey(0.0f, 0.0f);
+    c.AddKey(0.5f, 0.0f);
+    c.AddKey(0.75f, 0.45f);
+    c.AddKey(1.0f, 0.0f);
+    return c;
+}
+
+zk::AnimationCurve FootCurveZ() {
+    // Front to back while on the floor, back to front while lifted.
+    zk::AnimationCurve c;
+    zk::Keyframe a(0.0f, 0.58f), b(0.5f, 0.42f), e(1.0f, 0.58f);
+    a.inTangent = 0.32f;
+    a.outTangent = -0.32f;
+    b.inTangent = -0.32f;
+    b.outTangent = 0.32f;
+    e.inTangent = 0.32f;
+    e.outTangent = -0.32f;
+    c.AddKey(a);
+    c.AddKey(b);
+    c.AddKey(e);
+    return c;
+}
+
+}  // namespace
+
+GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
+                       const HumanOptions& options) {
+    GameObject* root = world.CreateGameObject("ZarvikHuman");
+    GameObject& human = *root;
+    auto* unit = human.AddComponent<zarvik::ZarvikHuman>();
+
+    // Physical skeleton.
+    BuildRig(rig, human);
+    auto* creator = human.AddComponent<zarvik::RagdollCreator>();
+    creator->useSpine = true;  // the spine is a cuttable body of its own
+    creator->dirty = true;
+    creator->done = false;
+    creator->Step();
+
+    std::vector<zarvik::RagdollJoint*> ragdoll;
+    std::vector<zk::Collider*> bodyColliders;
+    for (const char* name : zarvik::RagdollCreator::kBoneNames) {
+        Transform* bone = Find(human, name);
+        if (!bone || !bone->gameObject().GetComponent<zk::Rigidbody>()) continue;
+        GameObject& go = bone->gameObject();
+        auto* rj = go.AddComponent<zarvik::RagdollJoint>();
+        rj->Reset();
+        zk::Collider* col = go.GetComponentInChildren<zk::Collider>(true);
+        rj->collider = col;
+        if (col) bodyColliders.push_back(col);
+        ragdoll.push_back(rj);
+    }
+    // The creator's work is done; the prefab keeps only what it built.
+    creator->done = true;
+    creator->Step();
+
+    // Target skeleton.
+    GameObject* moveRoot = Child(human, "MoveRoot");
+    std::vector<GameObject*> targets = BuildRig(rig, *moveRoot, kTargetSuffix);
+    for (auto* rj : ragdoll) {
+        Transform* t = Find(*moveRoot, rj->gameObject().name() + kTargetSuffix);
+        rj->target = t;
+    }
+    unit->moveRoot = &moveRoot->transform();
+    unit->footCurveY = FootCurveY();
+    unit->footCurveZ = FootCurveZ();
+    for (int side = 0; side < 2; ++side) {
+        const std::string s = side == 0 ? "Left" : "Right";
+        Transform* up = Find(*moveRoot, "mixamorig1:" + s + "UpLeg" + kTargetSuffix);
+        Transform* low = Find(*moveRoot, "mixamorig1:" + s + "Leg" + kTargetSuffix);
+        Transform* foot = Find(*moveRoot, "mixamorig1:" + s + "Foot" + kTargetSuffix);
+        if (!up || !low || !foot) continue;
+        GameObject* goalRoot = Child(*moveRoot, s + "FootGoalRoot");
+        goalRoot->transform().SetPosition(up->position());
+        GameObject* goal = Child(*goalRoot, s + "FootGoal");
+        goal->transform().SetLocalPosition({0, -0.8f, 0});
+        GameObject* hint = Child(*moveRoot, s + "KneeHint");
+        hint->transform().SetPosition(low->position() + Vector3{0, 0, 1});
+        auto* ik = up->gameObject().AddComponent<zarvik::TwoBoneIk>();
+        ik->bone1 = up;
+        ik->bone2 = low;
+        ik->boneEnd = foot;
+        ik->hint = &hint->transform();
+        ik->target = &goal->transform();
+        (side == 0 ? unit->leftFootIk : unit->rightFootIk) = ik;
+    }
+
+    // Sword, held in the right hand: the blade's +z runs from the grip to the tip.
+    Transform* hand = Find(human, "mixamorig1:RightHand");
+    GameObject* swordRoot = Child(human, "Sword");
+    auto* sword = swordRoot->AddComponent<zarvik::ZarvikSword>();
+    GameObject* blade = Child(*swordRoot, "Blade");
+    const Vector3 grip = hand ? hand->position() + Vector3{0, -0.06f, 0} : Vector3{0.27f, 0.85f, 0};
+    blade->transform().SetPosition(grip);
+    auto* bladeBody = blade->AddComponent<zk::Rigidbody>();
+    bladeBody->SetMass(1.0f);
+    bladeBody->SetCollisionDetectionMode(zk::CollisionDetectionMode::ContinuousDynamic);
+    auto* bladeCollider = blade->AddComponent<zk::BoxCollider>();
+    bladeCollider->SetSize({0.05f, 0.14f, 1.0f});
+    bladeCollider->SetCenter({0, 0, 0.62f});
+    bodyColliders.push_back(bladeCollider);
+    auto* bladeJoint = blade->AddComponent<zk::ConfigurableJoint>();
+    if (hand) bladeJoint->SetConnectedBody(hand->gameObject().GetComponent<zk::Rigidbody>());
+    bladeJoint->SetXMotion(zk::ConfigurableJointMotion::Locked);
+    bladeJoint->SetYMotion(zk::ConfigurableJointMotion::Locked);
+    bladeJoint->SetZMotion(zk::ConfigurableJointMotion::Locked);
+    auto* bladePos = blade->AddComponent<zarvik::PidPos>();
+    auto* bladeRot = blade->AddComponent<zarvik::PidRot>();
+    bladeRot->type_ = zarvik::PidRot::Type::Quaternion;
+    AddCube(*blade, "BladeMesh", {0, 0, 0.62f}, {0.025f, 0.1f, 1.0f}, "Materials/Sword");
+    AddCube(*blade, "GuardMesh", {0, 0, 0.1f}, {0.05f, 0.26f, 0.05f}, "Materials/SwordHilt");
+    AddCube(*blade, "GripMesh", {0, 0, 0.0f}, {0.04f, 0.04f, 0.2f}, "Materials/SwordHilt");
+    GameObject* swordTarget = Child(*moveRoot, "SwordTarget");
+    sword->body = bladeBody;
+    sword->pidPos = bladePos;
+    sword->pidRot = bladeRot;
+    sword->target = &swordTarget->transform();
+
+    // The human's own parts never collide while it lives.
+    GameObject* ignore = Child(human, "IgnoreCollision");
+    auto* ic = ignore->AddComponent<zarvik::IgnoreCollision>();
+    for (auto* c : bodyColliders) {
+        ic->colliders1.emplace_back(c);
+        ic->colliders2.emplace_back(c);
+    }
+    ic->SetEnabled(false);  // ZarvikHuman.Init switches it on
+
+    // Skinned body.
+    if (!options.bodyMesh.empty()) {
+        GameObject* body = Child(human, "Body");
+        auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
+        SetFields(*smr, {{"mesh", options.bodyMesh}, {"materials", {options.material}}});
+        if (!smr->BindBonesByName(human.transform()))
+            zk::Log::Error("[humanprefab] the body mesh names a bone the rig lacks");
+        if (Transform* hips = Find(human, "mixamorig1:Hips")) smr->SetRootBone(hips);
+        smr->SetLocalBounds(zk::Bounds({0, 0, 0}, {4, 4, 4}));
+        body->AddComponent<zarvik::SkinnedMeshWeight>();
+    }
+    (void)targets;
+    return root;
+}
+
+}  // namespace humanprefab

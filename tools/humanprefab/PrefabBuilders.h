@@ -1,0 +1,25 @@
+#pragma once
+// Assembles the swordsman prefab from a rig: the physical skeleton (ragdoll
+// builder plus one RagdollJoint per body), the target skeleton under
+// MoveRoot with leg IK, foot goals and hints, the collision exclusions, the
+// sword held in the right hand and the skinned body.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "tools/humanprefab/HumanRig.h"
+
+namespace humanprefab {
+
+struct HumanOptions {
+    std::string bodyMesh;  // mesh asset of the skinned body; empty: no body drawn
+    std::string material = "Materials/MatUrp_Y";
+};
+
+/// Built in `world` (the ragdoll builder removes itself through it).
+zk::GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
+                           const HumanOptions& options);
+
+}  // namespace humanprefab

@@ -1,0 +1,77 @@
+// humanprefab <assets folder>: writes Prefabs/ZarvikHuman.json from the rig of
+// Characters/Human.glb (or the built-in rig when that file is missing).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneSerializer.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/human/HumanTypes.h"
+#include "game/human/RagdollDriveTypes.h"
+#include "game/tools/ToolTypes.h"
+#include "tools/humanprefab/PrefabBuilders.h"
+
+namespace {
+
+// A component field called "type" (the rotation controller's error mode)
+// shares its key with the component's type name in scene files; the type
+// name must win or the file cannot be read back.
+void RestoreTypeNames(const zk::GameObject& go, zk::Json& node) {
+    if (node.contains("components")) {
+        auto& list = node["components"];
+        size_t i = 0;
+        for (auto& c : go.components()) {
+            if (i >= list.size()) break;
+            list[i]["type"] = c->type().name;
+            ++i;
+        }
+    }
+    if (node.contains("children")) {
+        auto& kids = node["children"];
+        size_t i = 0;
+        for (auto& child : go.children()) {
+            if (i >= kids.size()) break;
+            RestoreTypeNames(*child, kids[i]);
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: humanprefab <assets folder>\n";
+        return 2;
+    }
+    const std::filesystem::path assets = argv[1];
+    zk::Assets::SetRoot(assets);
+    zk::SceneSerializer::RegisterPrefabLoader();
+    zk::RegisterRenderModule();
+    zk::RegisterPhysicsModule();
+    zarvik::RegisterRagdollDriveTypes();
+    zarvik::RegisterHumanTypes();
+    zarvik::RegisterToolTypes();
+
+    std::vector<humanprefab::RigBone> rig = humanprefab::LoadRig(assets / "Characters/Human.glb");
+    humanprefab::HumanOptions options;
+    if (rig.empty()) {
+        std::cerr << "humanprefab: no rig in Characters/Human.glb, using the built-in rig\n";
+        rig = humanprefab::DefaultRig();
+    } else {
+        options.bodyMesh = "Characters/Human";
+    }
+    zk::World world;
+    zk::GameObject* human = humanprefab::BuildHuman(world, rig, options);
+    zk::Json doc = zk::SceneSerializer::SaveNode(*human);
+    RestoreTypeNames(*human, doc);
+    std::filesystem::create_directories(assets / "Prefabs");
+    const auto out = assets / "Prefabs/ZarvikHuman.json";
+    std::ofstream(out) << doc.dump(1) << "\n";
+    std::cout << "wrote " << out.string() << "\n";
+    return zk::Log::errorCount() > 0 ? 1 : 0;
+}
