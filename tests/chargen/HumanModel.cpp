@@ -70,24 +70,30 @@ HumanModel HumanModel::Load(const std::string& path) {
         std::memcpy(mat.m, &ibm[j * 16], sizeof(mat.m));
         h.inverseBind.push_back(mat);
     }
-    const auto& prim = m.meshes[skinned->mesh].primitives.at(0);
-    const auto pos = Read<float>(m, prim.attributes.at("POSITION"), 3);
-    for (size_t i = 0; i + 2 < pos.size(); i += 3)
-        h.positions.push_back({pos[i], pos[i + 1], pos[i + 2]});
-    const auto col = Read<uint8_t>(m, prim.attributes.at("COLOR_0"), 4);
-    for (size_t i = 0; i + 3 < col.size(); i += 4)
-        h.colors.push_back({col[i], col[i + 1], col[i + 2], col[i + 3]});
-    const auto jnt = Read<uint8_t>(m, prim.attributes.at("JOINTS_0"), 4);
-    const auto wgt = Read<float>(m, prim.attributes.at("WEIGHTS_0"), 4);
-    for (size_t i = 0; i < h.positions.size(); ++i) {
-        h.vertexJoints.push_back({jnt[i * 4], jnt[i * 4 + 1], jnt[i * 4 + 2], jnt[i * 4 + 3]});
-        h.vertexWeights.push_back({wgt[i * 4], wgt[i * 4 + 1], wgt[i * 4 + 2], wgt[i * 4 + 3]});
-    }
-    const auto& ia = m.accessors[prim.indices];
-    if (ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
-        for (uint16_t i : Read<uint16_t>(m, prim.indices, 1)) h.indices.push_back(i);
-    } else {
-        h.indices = Read<uint32_t>(m, prim.indices, 1);
+    // Every primitive (skin, wound caps) into one vertex list.
+    for (const auto& prim : m.meshes[skinned->mesh].primitives) {
+        const auto base = static_cast<uint32_t>(h.positions.size());
+        const auto pos = Read<float>(m, prim.attributes.at("POSITION"), 3);
+        for (size_t i = 0; i + 2 < pos.size(); i += 3) {
+            h.positions.push_back({pos[i], pos[i + 1], pos[i + 2]});
+        }
+        const auto col = Read<uint8_t>(m, prim.attributes.at("COLOR_0"), 4);
+        for (size_t i = 0; i + 3 < col.size(); i += 4) {
+            h.colors.push_back({col[i], col[i + 1], col[i + 2], col[i + 3]});
+        }
+        const auto jnt = Read<uint8_t>(m, prim.attributes.at("JOINTS_0"), 4);
+        const auto wgt = Read<float>(m, prim.attributes.at("WEIGHTS_0"), 4);
+        for (size_t i = 0; i + 3 < jnt.size(); i += 4) {
+            h.vertexJoints.push_back({jnt[i], jnt[i + 1], jnt[i + 2], jnt[i + 3]});
+            h.vertexWeights.push_back({wgt[i], wgt[i + 1], wgt[i + 2], wgt[i + 3]});
+        }
+        const auto& ia = m.accessors[prim.indices];
+        if (ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            for (uint16_t i : Read<uint16_t>(m, prim.indices, 1)) h.indices.push_back(base + i);
+        } else {
+            for (uint32_t i : Read<uint32_t>(m, prim.indices, 1)) h.indices.push_back(base + i);
+        }
+        ++h.primitives;
     }
     h.loaded = true;
     return h;

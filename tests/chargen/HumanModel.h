@@ -25,7 +25,8 @@ struct HumanModel {
     std::vector<zk::Color32> colors;
     std::vector<std::array<int, 4>> vertexJoints;  ///< skin joint indices
     std::vector<std::array<float, 4>> vertexWeights;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> indices;  ///< all primitives, into the vertex list
+    int primitives = 0;
 
     static HumanModel Load(const std::string& path);
     /// Name of the node of skin joint j.

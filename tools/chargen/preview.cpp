@@ -3,9 +3,12 @@
 //   chargen_preview ASSETDIR OUTDIR
 // Writes bind.png (front, side and back in the bind pose) and pose.png (a
 // swing pose: knees and elbows bent, the sword in the right hand, the eyes on
-// the head, lids half open).
+// the head, lids half open) and cut.png (head, left arm and right shin cut
+// off by the game's rebinding and pulled away, showing the tears). With CHARGEN_PREVIEW_AS_LOADED
+// set, meshes the loader turned inside out are drawn that way instead of being corrected.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Skinning.h"
 #include "tools/chargen/gen/HumanRig.h"
 
 namespace {
@@ -59,11 +63,16 @@ double SignedVolume(const Mesh& mesh) {
 void CheckOutward(Mesh& mesh, const char* what) {
     if (SignedVolume(mesh) >= 0) return;
     std::fprintf(stderr, "chargen_preview: %s loads inside out (faces point inward)\n", what);
+    if (std::getenv("CHARGEN_PREVIEW_AS_LOADED")) return;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         auto tri = mesh.GetTriangles(s);
         for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
         mesh.SetTriangles(std::move(tri), s, false);
     }
+}
+
+Vector3 Position(const Matrix4x4& m) {
+    return m.GetPosition();
 }
 
 struct Pose {
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
     auto white = lit({0.97f, 0.97f, 0.95f, 1});
     auto black = lit({0.03f, 0.03f, 0.04f, 1});
     auto ground = lit({0.45f, 0.50f, 0.42f, 1});
+    auto wound = lit({0.55f, 0.06f, 0.07f, 1});
     auto floor = Primitives::Plane(20);
 
     EnvironmentData env;
@@ -149,12 +159,22 @@ int main(int argc, char** argv) {
         static std::vector<Matrix4x4> palette;
         palette.assign(rig.size(), Matrix4x4());
         for (size_t i = 0; i < rig.size(); ++i) palette[i] = pose.world[i] * body->bindposes()[i];
-        DrawItem b;
-        b.mesh = body.get();
-        b.material = skin.get();
-        b.bones = palette.data();
-        b.boneCount = int(palette.size());
-        items.push_back(b);
+        // Skinned on the CPU with the engine's own arithmetic, so the
+        // picture does not depend on the GPU skinning path.
+        std::vector<Vector3> positions, normals;
+        SkinVertices(*body, palette, positions, normals);
+        static std::shared_ptr<Mesh> posed;
+        posed = std::make_shared<Mesh>(*body);
+        posed->SetVertices(std::move(positions));
+        posed->SetNormals(std::move(normals));
+        posed->RecalculateBounds();
+        for (int s = 0; s < body->subMeshCount(); ++s) {
+            DrawItem b;
+            b.mesh = posed.get();
+            b.submesh = s;
+            b.material = s == 0 ? skin.get() : wound.get();
+            items.push_back(b);
+        }
         DrawItem f;
         f.mesh = floor.get();
         f.material = ground.get();
@@ -232,5 +252,55 @@ int main(int argc, char** argv) {
     turns[chargen::kRightUpLeg] = {15, 0, 0};
     turns[chargen::kRightLeg] = {30, 0, 0};
     shoot(PoseRig(rig, turns), 70, "pose.png");
+
+    // Three cuts as the game makes them (head, left upper arm, right shin):
+    // rebind their regions, then pull the freed bones away from the body.
+    struct Rebind {
+        Color32 color;
+        int from, to;
+    };
+    using namespace chargen;
+    const Rebind calls[] = {
+        {{16, 0, 0}, kNeck, kHead},
+        {{16, 0, 0}, kSpine2, kHead},
+        {{32, 0, 0}, kNeck, kSpine2},
+        {{32, 0, 0}, kHead, kSpine2},
+        {{0, 16, 0}, kSpine1, kLeftArm},
+        {{0, 16, 0}, kSpine2, kLeftArm},
+        {{0, 16, 0}, kLeftShoulder, kLeftArm},
+        {{32, 0, 0}, kLeftArm, kSpine2},
+        {{0, 0, 48}, kRightLeg, kRightUpLeg},
+        {{0, 0, 64}, kRightUpLeg, kRightLeg},
+    };
+    auto weights = body->boneWeights();
+    for (const Rebind& call : calls) {
+        for (size_t i = 0; i < weights.size(); ++i) {
+            const Color32 c = body->colors32()[i];
+            if (c.r != call.color.r || c.g != call.color.g || c.b != call.color.b) continue;
+            for (int k = 0; k < 4; ++k) {
+                if (weights[i].index(k) == call.from) weights[i].index(k) = call.to;
+            }
+        }
+    }
+    body->SetBoneWeights(std::move(weights));
+    Pose cut = PoseRig(rig, none);
+    const auto pull = [&](int bone, const Vector3& by, const Vector3& turn) {
+        const Matrix4x4 move = Matrix4x4::Translate(by) *
+                               Matrix4x4::Translate(Position(cut.world[bone])) *
+                               Matrix4x4::Rotate(Quaternion::Euler(turn)) *
+                               Matrix4x4::Translate(-Position(cut.world[bone]));
+        for (size_t i = 0; i < rig.size(); ++i) {
+            for (int p = int(i); p >= 0; p = rig[p].parent) {
+                if (p == bone) {
+                    cut.world[i] = move * cut.world[i];
+                    break;
+                }
+            }
+        }
+    };
+    pull(kHead, {0.05f, 0.25f, 0.1f}, {30, 0, 20});
+    pull(kLeftArm, {-0.25f, -0.15f, 0.1f}, {0, 0, 40});
+    pull(kRightLeg, {0.25f, 0.05f, 0.15f}, {-30, 0, 0});
+    shoot(cut, 90, "cut.png");
     return 0;
 }

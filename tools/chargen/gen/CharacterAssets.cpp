@@ -16,13 +16,14 @@ using zk::Vector3;
 
 std::vector<uint8_t> BuildHumanGlb() {
     const std::vector<RigBone> rig = BuildHumanRig();
-    const MeshData body = BuildHumanBody();
+    const BodyMeshes body = BuildHumanBody();
     GlbBuilder glb;
     // The engine swaps in the player's or the enemy's material; this one is
     // what other viewers show.
     const int material = glb.AddMaterial("Body", {0.80f, 0.66f, 0.52f, 1.0f}, 0.0f, 0.8f);
+    const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
     const int root = glb.AddNode("Human", -1);
-    const int mesh = glb.AddMesh("Body", {{&body, material}});
+    const int mesh = glb.AddMesh("Body", {{&body.skin, material}, {&body.wounds, wound}});
     const int bodyNode = glb.AddNode("Body", root, {}, {}, mesh);
     std::vector<int> joints;
     for (const RigBone& bone : rig) {

@@ -45,13 +45,24 @@ std::vector<SweepBand> Bands(const TubeSurface& tube, const std::function<Color3
     return bands;
 }
 
-void AddTube(MeshData& mesh, const TubeSpec& spec, int segments,
-             const std::function<Color32(float)>& region, const WeightFunction& weights) {
+// The skin, and into 'wounds' a pair of caps at each cut line in 'cuts': the
+// flesh each side shows once the cut has opened.
+void AddTube(BodyMeshes& body, const TubeSpec& spec, int segments,
+             const std::function<Color32(float)>& region, const WeightFunction& weights,
+             const std::vector<float>& cuts = {}) {
     const TubeSurface tube = TubeRings(spec);
-    AppendSweep(mesh, tube.rings, Bands(tube, region), segments, weights, true);
+    AppendSweep(body.skin, tube.rings, Bands(tube, region), segments, weights, true);
+    for (float cut : cuts) {
+        for (size_t k = 0; k < tube.rings.size(); ++k) {
+            if (tube.s[k] != cut) continue;
+            const float e = 1e-4f;
+            AppendCap(body.wounds, tube.rings[k], segments, spec.axis, region(cut - e), weights);
+            AppendCap(body.wounds, tube.rings[k], segments, -spec.axis, region(cut + e), weights);
+        }
+    }
 }
 
-void AddTorso(MeshData& mesh) {
+void AddTorso(BodyMeshes& mesh) {
     TubeSpec torso;
     torso.origin = {0, 0, 0};
     torso.axis = Vector3::up();
@@ -94,10 +105,10 @@ void AddTorso(MeshData& mesh) {
         if (thigh > 0) w.push_back({right ? kRightUpLeg : kLeftUpLeg, thigh});
         return w;
     };
-    AddTube(mesh, torso, 18, region, weights);
+    AddTube(mesh, torso, 18, region, weights, {1.07f});
 }
 
-void AddNeckAndHead(MeshData& mesh) {
+void AddNeckAndHead(BodyMeshes& mesh) {
     // The head is an egg a little deeper than wide, slightly forward of the
     // neck; its lower half melts into the neck through a smooth maximum.
     const float centerY = 1.675f, halfX = 0.125f, halfY = 0.130f, halfZ = 0.130f;
@@ -130,7 +141,7 @@ void AddNeckAndHead(MeshData& mesh) {
     const auto weights = [](const Vector3& p) {
         return Chain(p.y, {kSpine2, kNeck, kHead}, {{1.47f, 1.53f}, {1.54f, 1.60f}});
     };
-    AddTube(mesh, head, 18, region, weights);
+    AddTube(mesh, head, 18, region, weights, {1.53f});
 }
 
 struct Side {
@@ -139,7 +150,7 @@ struct Side {
     Color32 upperArm, lowerArm, upperLeg, lowerLeg;
 };
 
-void AddArm(MeshData& mesh, const Side& side) {
+void AddArm(BodyMeshes& mesh, const Side& side) {
     TubeSpec arm;
     arm.origin = {side.sign * 0.10f, 1.44f, 0};
     arm.axis = {side.sign, 0, 0};
@@ -163,7 +174,7 @@ void AddArm(MeshData& mesh, const Side& side) {
         return Chain(std::fabs(p.x), {side.shoulder, side.arm, side.foreArm, side.hand},
                      {{0.11f, 0.24f}, {0.42f, 0.50f}, {0.67f, 0.75f}});
     };
-    AddTube(mesh, arm, 12, region, weights);
+    AddTube(mesh, arm, 12, region, weights, {0.36f});
 
     // A fist, palm down, knuckles forward of the wrist, and a thumb on top
     // of the grip.
@@ -200,7 +211,7 @@ void AddArm(MeshData& mesh, const Side& side) {
     AddTube(mesh, thumb, 8, lower, handOnly);
 }
 
-void AddLeg(MeshData& mesh, const Side& side) {
+void AddLeg(BodyMeshes& mesh, const Side& side) {
     TubeSpec leg;
     leg.origin = {side.sign * 0.10f, 1.00f, -0.005f};
     leg.axis = Vector3::down();
@@ -225,7 +236,7 @@ void AddLeg(MeshData& mesh, const Side& side) {
         return Chain(-p.y, {kHips, side.upLeg, side.leg, side.foot},
                      {{-1.02f, -0.88f}, {-0.56f, -0.46f}, {-0.13f, -0.05f}});
     };
-    AddTube(mesh, leg, 14, region, weights);
+    AddTube(mesh, leg, 14, region, weights, {0.49f});
 
     // A rounded shoe with a flat sole on y = 0, tall at the ankle and low at
     // the toe.
@@ -253,9 +264,10 @@ void AddLeg(MeshData& mesh, const Side& side) {
 
 }  // namespace
 
-MeshData BuildHumanBody() {
-    MeshData mesh;
-    mesh.name = "Body";
+BodyMeshes BuildHumanBody() {
+    BodyMeshes mesh;
+    mesh.skin.name = "Body";
+    mesh.wounds.name = "Wounds";
     AddTorso(mesh);
     AddNeckAndHead(mesh);
     const Side left{-1,

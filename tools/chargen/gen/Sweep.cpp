@@ -49,6 +49,12 @@ float SuperCos(float angle, float exponent) {
     return std::copysign(std::pow(std::fabs(c), 2.0f / exponent), c);
 }
 
+Vector3 RingPoint(const SweepRing& ring, int j, int segments) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * float(j) / float(segments);
+    return ring.center + ring.u * (ring.ru * SuperCos(angle, ring.exponent)) +
+           ring.v * (ring.rv * SuperCos(angle - std::numbers::pi_v<float> / 2, ring.exponent));
+}
+
 bool IsPole(const SweepRing& ring) {
     return ring.ru == 0 && ring.rv == 0;
 }
@@ -71,12 +77,7 @@ void AppendSweep(MeshData& mesh, const std::vector<SweepRing>& rings,
             points.push_back(ring.center);
             continue;
         }
-        for (int j = 0; j < segments; ++j) {
-            const float angle = 2.0f * std::numbers::pi_v<float> * float(j) / float(segments);
-            points.push_back(ring.center + ring.u * (ring.ru * SuperCos(angle, ring.exponent)) +
-                             ring.v * (ring.rv * SuperCos(angle - std::numbers::pi_v<float> / 2,
-                                                          ring.exponent)));
-        }
+        for (int j = 0; j < segments; ++j) points.push_back(RingPoint(ring, j, segments));
     }
     const auto at = [&](size_t ring, int j) {
         return IsPole(rings[ring]) ? ringStart[ring] : ringStart[ring] + (j % segments);
@@ -125,6 +126,27 @@ void AppendSweep(MeshData& mesh, const std::vector<SweepRing>& rings,
     for (const Tri& t : tris) {
         const SweepBand& band = bands[t.band];
         for (int v : {t.a, t.b, t.c}) mesh.indices.push_back(emit(v, band));
+    }
+}
+
+void AppendCap(MeshData& mesh, const SweepRing& ring, int segments, const Vector3& facing,
+               const Color32& region, const WeightFunction& weights) {
+    const auto base = static_cast<uint32_t>(mesh.positions.size());
+    const Vector3 normal = facing.normalized();
+    const auto add = [&](const Vector3& p) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(normal);
+        mesh.colors.push_back(region);
+        if (weights) mesh.skin.push_back(NormalizeInfluences(weights(p)));
+    };
+    add(ring.center);
+    for (int j = 0; j < segments; ++j) add(RingPoint(ring, j, segments));
+    const Vector3 fan = Vector3::Cross(mesh.positions[base + 1] - ring.center,
+                                       mesh.positions[base + 2] - ring.center);
+    const bool forward = Vector3::Dot(fan, normal) > 0;
+    for (int j = 0; j < segments; ++j) {
+        const uint32_t a = base + 1 + uint32_t(j), b = base + 1 + uint32_t((j + 1) % segments);
+        mesh.indices.insert(mesh.indices.end(), {base, forward ? a : b, forward ? b : a});
     }
 }
 

@@ -39,6 +39,13 @@ void AppendSweep(MeshData& mesh, const std::vector<SweepRing>& rings,
                  const std::vector<SweepBand>& bands, int segments, const WeightFunction& weights,
                  bool colored);
 
+/// A flat disc closing 'ring' (the same vertices as a sweep makes for it),
+/// its faces toward 'facing'. Two opposite caps at a cut line stay hidden
+/// inside the closed surface until the cut opens it; then each side shows
+/// its own.
+void AppendCap(MeshData& mesh, const SweepRing& ring, int segments, const zk::Vector3& facing,
+               const zk::Color32& region, const WeightFunction& weights);
+
 /// Keeps the four largest influences, merges repeats and normalises.
 SkinInfluence NormalizeInfluences(const BoneWeights& weights);
 
