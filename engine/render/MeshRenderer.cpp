@@ -21,12 +21,16 @@ void MeshRenderer::Collect(const ViewData&, std::vector<DrawItem>& out) {
     if (submeshes == 0) return;
     // Extra material slots draw the last submesh again (an overlay material).
     int draws = std::max(submeshes, materialCount());
+    const Matrix4x4& model = transform().localToWorldMatrix();
+    Bounds world = mesh->bounds().Transformed(model);
     for (int i = 0; i < draws; ++i) {
         DrawItem item;
         if (!Fill(item, i)) continue;
         item.mesh = mesh;
         item.submesh = std::min(i, submeshes - 1);
-        item.model = transform().localToWorldMatrix();
+        item.model = model;
+        item.bounds = world;
+        item.hasBounds = true;
         out.push_back(item);
     }
 }

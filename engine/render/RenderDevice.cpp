@@ -145,6 +145,31 @@ Vector3 Rgb(const Color& c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
 }
 
+// The six planes of a clip matrix (a x + b y + c z + d >= 0 inside).
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& clip) {
+        auto row = [&](int r) { return Vector4(clip(r, 0), clip(r, 1), clip(r, 2), clip(r, 3)); };
+        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Touches(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            // The box corner furthest along the plane's normal.
+            Vector3 c = b.center, e = b.extents;
+            float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w + std::fabs(p.x) * e.x +
+                      std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+            if (d < 0) return false;
+        }
+        return true;
+    }
+};
+
 Matrix4x4 LookView(const Vector3& eye, const Vector3& forward) {
     Vector3 up = std::fabs(forward.y) > 0.99f ? Vector3::forward() : Vector3::up();
     Matrix4x4 cameraToWorld =
@@ -572,10 +597,12 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         float slope = 1.5f;
         float units = std::max(1.0f, sun.shadowBias / std::max(zFar - zNear, 1e-3f) * 16777215.0f);
         glPolygonOffset(slope, units);
+        Frustum lightFrustum(lightViewProj);
         for (const DrawItem& item : items) {
             if (!item.castShadows || !item.mesh || !item.material ||
                 !item.material->shader()->castShadows)
                 continue;
+            if (item.hasBounds && !lightFrustum.Touches(item.bounds)) continue;
             GpuMesh& g = item.mesh->gpu();
             DrawItem flat;
             GLuint vao = flatten(item, flat);
@@ -622,12 +649,17 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         GLuint vao;         // skinned once this view: draw these vertices
     };
     std::vector<DrawItem> flats(items.size());
+    Frustum viewFrustum(f.viewProj);
     std::map<const Material*, int> materialOrder;
     std::vector<Entry> opaque, transparent;
     for (const DrawItem& item : items) {
         if (!item.mesh || !item.material) continue;
         const Shader& s = *item.material->shader();
         if (s.family == ShaderFamily::Skybox) continue;
+        if (item.hasBounds && !viewFrustum.Touches(item.bounds)) {
+            ++stats_.culled;
+            continue;
+        }
         GpuMesh& g = item.mesh->gpu();
         DrawItem& flat = flats[static_cast<size_t>(&item - items.data())];
         GLuint vao = flatten(item, flat);

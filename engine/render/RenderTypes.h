@@ -4,6 +4,7 @@
 // every pointer must stay valid for the duration of one RenderView call.
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 
@@ -31,6 +32,10 @@ struct DrawItem {
     /// model's (or first bone's) position.
     Vector3 sortCenter;
     bool hasSortCenter = false;
+    /// World box around the draw; lets the device skip it in passes whose
+    /// view it cannot touch (an item off screen may still cast a shadow in).
+    Bounds bounds;
+    bool hasBounds = false;
 };
 
 struct PointLightData {
@@ -84,6 +89,7 @@ struct ViewData {
 
 struct RenderStats {
     int drawCalls = 0, triangles = 0, shadowDrawCalls = 0;
+    int culled = 0;  ///< main-pass items outside the view
 };
 
 }  // namespace zk

@@ -98,12 +98,18 @@ void SkinnedMeshRenderer::Collect(const ViewData&, std::vector<DrawItem>& out) {
     if (skinned) palette_ = ComputePalette();
     int submeshes = mesh->subMeshCount();
     int draws = std::max(submeshes, materialCount());
+    // Without fixed bounds the box around the bones is only a guess at the
+    // skin: never cull on it (updateWhenOffscreen keeps it always drawn too).
+    bool cull = useLocalBounds_ && !updateWhenOffscreen;
+    Bounds world = cull ? bounds() : Bounds();
     for (int i = 0; i < draws; ++i) {
         DrawItem item;
         if (!Fill(item, i)) continue;
         item.mesh = mesh;
         item.submesh = std::min(i, submeshes - 1);
         item.model = transform().localToWorldMatrix();
+        item.bounds = world;
+        item.hasBounds = cull;
         if (skinned) {
             item.bones = palette_.data();
             item.boneCount = static_cast<int>(palette_.size());

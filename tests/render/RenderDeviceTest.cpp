@@ -170,6 +170,44 @@ TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
     EXPECT_GT(noShadow.at(64 + 38, 64).r, 150);
 }
 
+TEST(RenderDevice, OffScreenCasterIsCulledFromTheViewButStillShadowsIt) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(128, 128);
+    auto floor = Primitives::Plane(12);
+    auto cube = Primitives::Cube();
+    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    ViewData view = MakeView(target, {0, 6, 0}, Quaternion::Euler(90, 0, 0), 60);
+    EnvironmentData env;
+    env.ambientMode = AmbientMode::Flat;
+    env.ambientSky = Color(0.2f, 0.2f, 0.2f);
+    env.sun.enabled = true;
+    env.sun.direction = Vector3(1, -1, 0).normalized();
+    DrawItem f, c, far;
+    f.mesh = floor.get();
+    f.material = white.get();
+    f.bounds = floor->bounds();
+    f.hasBounds = true;
+    // Left of the view, three metres up: its shadow lands 3 m to the right.
+    c.mesh = cube.get();
+    c.material = white.get();
+    c.model = Matrix4x4::Translate({-5, 3, 0});
+    c.bounds = cube->bounds().Transformed(c.model);
+    c.hasBounds = true;
+    // Behind the camera and away from the light's reach of the view.
+    far = c;
+    far.model = Matrix4x4::Translate({0, 3, 40});
+    far.bounds = cube->bounds().Transformed(far.model);
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, env, {f, c, far});
+    EXPECT_EQ(gl->device->stats().culled, 2);
+    EXPECT_EQ(gl->device->stats().drawCalls, 1);
+    EXPECT_EQ(gl->device->stats().shadowDrawCalls, 2);  // floor and the near cube
+    Image img = target.ReadPixels();
+    // x = -2 m on the floor is about 27 px from the left.
+    EXPECT_LT(img.at(27, 64).r, 90);
+    EXPECT_GT(img.at(100, 64).r, 150);
+}
+
 // Two stacked blocks on two bones; the upper block bends 90 degrees about z.
 struct BentBar {
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
