@@ -159,8 +159,9 @@ int main(int argc, char** argv) {
         static std::vector<Matrix4x4> palette;
         palette.assign(rig.size(), Matrix4x4());
         for (size_t i = 0; i < rig.size(); ++i) palette[i] = pose.world[i] * body->bindposes()[i];
-        // Skinned on the CPU with the engine's own arithmetic, so the
-        // picture does not depend on the GPU skinning path.
+        // GPU skinning as the game draws; with CHARGEN_PREVIEW_CPU set, the
+        // engine's CPU skinning instead (to tell a skinning fault from an
+        // asset fault).
         std::vector<Vector3> positions, normals;
         SkinVertices(*body, palette, positions, normals);
         static std::shared_ptr<Mesh> posed;
@@ -168,11 +169,16 @@ int main(int argc, char** argv) {
         posed->SetVertices(std::move(positions));
         posed->SetNormals(std::move(normals));
         posed->RecalculateBounds();
+        const bool gpu = std::getenv("CHARGEN_PREVIEW_CPU") == nullptr;
         for (int s = 0; s < body->subMeshCount(); ++s) {
             DrawItem b;
-            b.mesh = posed.get();
+            b.mesh = gpu ? body.get() : posed.get();
             b.submesh = s;
             b.material = s == 0 ? skin.get() : wound.get();
+            if (gpu) {
+                b.bones = palette.data();
+                b.boneCount = int(palette.size());
+            }
             items.push_back(b);
         }
         DrawItem f;
