@@ -14,6 +14,11 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_.ptr = std::move(mesh);
 }
 
+Bounds SkinnedMeshRenderer::localBounds() const {
+    if (!useLocalBounds_ && mesh_.ptr) return mesh_.ptr->bounds();
+    return Bounds(localCenter_, localSize_);
+}
+
 void SkinnedMeshRenderer::SetLocalBounds(const Bounds& b) {
     useLocalBounds_ = true;
     localCenter_ = b.center;

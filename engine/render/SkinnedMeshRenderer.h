@@ -48,8 +48,9 @@ public:
     Transform* rootBone() const { return rootBone_.get(); }
     void SetRootBone(Transform* bone) { rootBone_ = bone; }
 
-    /// Fixed bounds in the space of rootBone (or of this object).
-    Bounds localBounds() const { return Bounds(localCenter_, localSize_); }
+    /// Fixed bounds in the space of rootBone (or of this object); until some
+    /// are set, the mesh's own bounds.
+    Bounds localBounds() const;
     void SetLocalBounds(const Bounds& b);
     bool hasFixedBounds() const { return useLocalBounds_; }
     Bounds bounds() const override;
