@@ -11,9 +11,9 @@ void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 Mesh* MeshFilter::mesh() {
     if (!mesh_.ptr) return nullptr;
-    if (mesh_.ptr.get() != instance_) {
+    if (mesh_.ptr != instance_) {
         mesh_.ptr = mesh_.ptr->Clone();
-        instance_ = mesh_.ptr.get();
+        instance_ = mesh_.ptr;
     }
     return mesh_.ptr.get();
 }

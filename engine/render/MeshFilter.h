@@ -26,7 +26,7 @@ public:
 
 private:
     Asset<Mesh> mesh_;
-    const Mesh* instance_ = nullptr;
+    std::shared_ptr<Mesh> instance_;  // the copy made by mesh(), held against address reuse
 };
 
 }  // namespace zk

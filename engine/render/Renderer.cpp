@@ -74,11 +74,11 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
     std::vector<std::shared_ptr<Material>> out;
     for (auto& slot : materials_) {
         if (slot.ptr &&
-            std::find(instances_.begin(), instances_.end(), slot.ptr.get()) == instances_.end()) {
+            std::find(instances_.begin(), instances_.end(), slot.ptr) == instances_.end()) {
             auto copy = slot.ptr->Clone();
             copy->name = slot.ptr->name + " (Instance)";
             slot.ptr = copy;
-            instances_.push_back(copy.get());
+            instances_.push_back(copy);
         }
         out.push_back(slot.ptr);
     }

@@ -76,7 +76,9 @@ protected:
 
 private:
     std::vector<Asset<Material>> materials_;
-    std::vector<const Material*> instances_;  // materials this renderer copied for itself
+    // Copies this renderer made for itself; held so that an address can never
+    // be mistaken for a later, different material.
+    std::vector<std::shared_ptr<Material>> instances_;
     MaterialPropertyBlock block_;
 };
 
