@@ -52,15 +52,6 @@ Transform* Find(GameObject& root, const std::string& name) {
     return nullptr;
 }
 
-void AddCube(GameObject& parent, const std::string& name, const Vector3& center,
-             const Vector3& size, const std::string& material) {
-    GameObject* go = Child(parent, name);
-    go->transform().SetLocalPosition(center);
-    go->transform().SetLocalScale(size);
-    SetFields(*go->AddComponent<zk::MeshFilter>(), {{"mesh", "Builtin/Cube"}});
-    SetFields(*go->AddComponent<zk::MeshRenderer>(), {{"materials", {material}}});
-}
-
 zk::AnimationCurve FootCurveY() {
     // Stance (foot down, leg long) for the first half, a lift in the second.
     zk::AnimationCurve c;
@@ -162,8 +153,8 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     bladeBody->SetMass(1.0f);
     bladeBody->SetCollisionDetectionMode(zk::CollisionDetectionMode::ContinuousDynamic);
     auto* bladeCollider = blade->AddComponent<zk::BoxCollider>();
-    bladeCollider->SetSize({0.05f, 0.14f, 1.0f});
-    bladeCollider->SetCenter({0, 0, 0.62f});
+    bladeCollider->SetSize({0.05f, 0.12f, 1.12f});
+    bladeCollider->SetCenter({0, 0, 0.63f});
     bodyColliders.push_back(bladeCollider);
     auto* bladeJoint = blade->AddComponent<zk::ConfigurableJoint>();
     if (hand) bladeJoint->SetConnectedBody(hand->gameObject().GetComponent<zk::Rigidbody>());
@@ -173,9 +164,12 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     auto* bladePos = blade->AddComponent<zarvik::PidPos>();
     auto* bladeRot = blade->AddComponent<zarvik::PidRot>();
     bladeRot->type_ = zarvik::PidRot::Type::Quaternion;
-    AddCube(*blade, "BladeMesh", {0, 0, 0.62f}, {0.025f, 0.1f, 1.0f}, "Materials/Sword");
-    AddCube(*blade, "GuardMesh", {0, 0, 0.1f}, {0.05f, 0.26f, 0.05f}, "Materials/SwordHilt");
-    AddCube(*blade, "GripMesh", {0, 0, 0.0f}, {0.04f, 0.04f, 0.2f}, "Materials/SwordHilt");
+    {
+        GameObject* look = Child(*blade, "SwordMesh");
+        SetFields(*look->AddComponent<zk::MeshFilter>(), {{"mesh", "Characters/Sword"}});
+        SetFields(*look->AddComponent<zk::MeshRenderer>(),
+                  {{"materials", {"Materials/Sword", "Materials/SwordHilt"}}});
+    }
     GameObject* swordTarget = Child(*moveRoot, "SwordTarget");
     sword->body = bladeBody;
     sword->pidPos = bladePos;
