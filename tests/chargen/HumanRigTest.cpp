@@ -199,8 +199,8 @@ TEST(HumanBody, StandsOnTheFloorFacingForward) {
     ASSERT_GT(soles, 0);
     EXPECT_GT(soleZ / float(soles), 0.0f) << "toes toward +z";
     // In glTF's right-handed space a figure facing +z has its right on -x.
-    EXPECT_LT(Position(h.nodeWorld[h.nodeByName.at(B("RightHand"))]).x, -0.5f);
-    EXPECT_GT(Position(h.nodeWorld[h.nodeByName.at(B("LeftHand"))]).x, 0.5f);
+    EXPECT_LT(Position(h.nodeWorld[h.nodeByName.at(B("RightHand"))]).x, -0.25f);
+    EXPECT_GT(Position(h.nodeWorld[h.nodeByName.at(B("LeftHand"))]).x, 0.25f);
     // Faces wind counter-clockwise seen from outside: the enclosed volume is
     // positive (a body of roughly 60 litres).
     double volume = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math/Matrix4x4.h"
 #include "tools/chargen/gen/BodyRegions.h"
 #include "tools/chargen/gen/Sweep.h"
 
@@ -262,6 +263,29 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
     AddTube(mesh, shoe, 12, lower, shoeWeights);
 }
 
+// Moves the mesh from the skeleton pose 'from' to 'to' by linear blend
+// skinning with its own weights.
+void RePose(MeshData& mesh, const std::vector<RigBone>& from, const std::vector<RigBone>& to) {
+    std::vector<zk::Matrix4x4> palette;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const auto a = zk::Matrix4x4::TRS(from[i].position, from[i].rotation, Vector3::one());
+        const auto b = zk::Matrix4x4::TRS(to[i].position, to[i].rotation, Vector3::one());
+        palette.push_back(b * a.inverse());
+    }
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        Vector3 p, n;
+        const SkinInfluence& s = mesh.skin[v];
+        for (int k = 0; k < 4; ++k) {
+            if (s.weights[k] <= 0) continue;
+            const zk::Matrix4x4& m = palette[s.joints[k]];
+            p += m.MultiplyPoint3x4(mesh.positions[v]) * s.weights[k];
+            n += m.MultiplyVector(mesh.normals[v]) * s.weights[k];
+        }
+        mesh.positions[v] = p;
+        mesh.normals[v] = n.normalized();
+    }
+}
+
 }  // namespace
 
 BodyMeshes BuildHumanBody() {
@@ -298,6 +322,11 @@ BodyMeshes BuildHumanBody() {
         AddArm(mesh, side);
         AddLeg(mesh, side);
     }
+    // Modelled with the arms out, where each limb is a straight tube; bound
+    // in the rig's pose, skinned there by its own weights.
+    const std::vector<RigBone> from = BuildModellingRig(), to = BuildHumanRig();
+    RePose(mesh.skin, from, to);
+    RePose(mesh.wounds, from, to);
     return mesh;
 }
 

@@ -19,7 +19,7 @@ Quaternion BoneFrame(const Vector3& along, const Vector3& hinge) {
 
 }  // namespace
 
-std::vector<RigBone> BuildHumanRig() {
+std::vector<RigBone> BuildModellingRig() {
     // Proportions of a stylised fighter: long legs, broad shoulders, a head a
     // little large for the body so the cartoon eyes read from a distance.
     struct Joint {
@@ -80,6 +80,22 @@ std::vector<RigBone> BuildHumanRig() {
         rig[low].rotation = BoneFrame(toward(low, foot), Vector3::right());
         // The foot's +Y runs to the toes; a positive turn points them down.
         rig[foot].rotation = BoneFrame(toe, Vector3::right());
+    }
+    return rig;
+}
+
+std::vector<RigBone> BuildHumanRig() {
+    std::vector<RigBone> rig = BuildModellingRig();
+    // Lower each arm by 70 degrees about the forward axis at the shoulder
+    // joint: a relaxed A pose, 20 degrees out from the sides. The whole arm
+    // turns as one, so its frames keep +z forward and the elbow hinge.
+    for (auto [arm, degrees] : {std::pair{kLeftArm, 70.0f}, std::pair{kRightArm, -70.0f}}) {
+        const Quaternion turn = Quaternion::AngleAxis(degrees, Vector3::forward());
+        const Vector3 pivot = rig[arm].position;
+        for (int bone : {int(arm), arm + 1, arm + 2}) {
+            rig[bone].position = pivot + turn * (rig[bone].position - pivot);
+            rig[bone].rotation = (turn * rig[bone].rotation).normalized();
+        }
     }
     return rig;
 }

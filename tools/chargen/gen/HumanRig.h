@@ -49,7 +49,12 @@ enum HumanBone : int {
     kHumanBoneCount
 };
 
-/// The twenty bones in HumanBone order.
+/// The twenty bones in HumanBone order, in the bind pose: arms lowered into
+/// a relaxed A pose, so that a target skeleton copied from the rig stands
+/// naturally.
 std::vector<RigBone> BuildHumanRig();
+/// The same skeleton with the arms straight out to the sides (T pose), the
+/// pose the body is modelled in before it is skinned into the bind pose.
+std::vector<RigBone> BuildModellingRig();
 
 }  // namespace chargen
