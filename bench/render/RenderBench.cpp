@@ -166,6 +166,7 @@ void BM_TenSkinnedCharacters(benchmark::State& state) {
         state.SkipWithError("no headless GL context");
         return;
     }
+    scene.render->device()->SetSkinOnce(state.range(3) != 0);
     float t = 0;
     for (auto _ : state) {
         scene.Animate(t += 1.0f / 60);
@@ -180,10 +181,12 @@ void BM_TenSkinnedCharacters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenSkinnedCharacters)
-    ->ArgNames({"w", "h", "shadows"})
-    ->Args({540, 960, 1})
-    ->Args({1080, 1920, 1})
-    ->Args({540, 960, 0})
+    ->ArgNames({"w", "h", "shadows", "skinOnce"})
+    ->Args({540, 960, 1, 1})
+    ->Args({1080, 1920, 1, 1})
+    ->Args({540, 960, 0, 1})
+    ->Args({540, 960, 1, 0})
+    ->Args({1080, 1920, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -183,6 +183,7 @@ struct RenderDevice::Impl {
     std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
     GlProgram sky, ui, skinFeedback;
     bool feedback = false;  // transform feedback skinning available
+    bool skinOnce = true;
     struct SkinSlot {
         GLuint buffer = 0, vao = 0;
         size_t capacity = 0;  // bytes
@@ -243,6 +244,13 @@ RenderDevice::~RenderDevice() {
     GpuGarbage::Framebuffer(impl_->shadowFbo);
     GpuGarbage::Texture(impl_->shadowTexture);
     GpuGarbage::Flush();
+}
+
+void RenderDevice::SetSkinOnce(bool on) {
+    impl_->skinOnce = on;
+}
+bool RenderDevice::skinOnce() const {
+    return impl_->feedback && impl_->skinOnce;
 }
 
 void RenderDevice::SetShadowResolution(int texels) {
@@ -471,7 +479,7 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
     // Skin each posed mesh once for this view; both passes then draw the
     // captured vertices as a plain mesh.
     std::map<std::pair<const Mesh*, const Matrix4x4*>, GLuint> skinned;
-    if (m.feedback) {
+    if (m.feedback && m.skinOnce) {
         size_t next = 0;
         // Draws need a complete framebuffer even with rasterisation off, and
         // a surfaceless context has no default one.

@@ -45,6 +45,10 @@ public:
     const RenderStats& stats() const { return stats_; }
     /// Shadow map resolution (square), texels. Default 2048.
     void SetShadowResolution(int texels);
+    /// Skin posed meshes once per view (transform feedback) instead of in
+    /// every pass that draws them. On when the context supports it.
+    void SetSkinOnce(bool on);
+    bool skinOnce() const;
 
 private:
     struct Impl;
