@@ -1,33 +1,47 @@
 #include "game/GameTypes.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/LevelTable.h"
 #include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
 #include "game/audio/AudioComponents.h"
-#include "game/battle/Level.h"
-#include "game/battle/LevelScript.h"
-#include "game/battle/ZarvikLevel.h"
+#include "game/battle/BattleTypes.h"
+#include "game/human/HumanTypes.h"
+#include "game/human/RagdollDriveTypes.h"
+#include "game/input/InputTypes.h"
+#include "game/ui/UiTypes.h"
 #include "game/levels/TimedLevelResult.h"
 #include "game/services/ServiceTypes.h"
+#include "game/tools/ToolTypes.h"
 
 namespace zarvik {
 
 void RegisterGameTypes() {
     using zk::ComponentRegistry;
     zk::SceneSerializer::RegisterPrefabLoader();
+    zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();
+    zk::RegisterUiModule();
     zk::RegisterAudioModule();
     RegisterAudioComponents();
     // app
     ComponentRegistry::Register<Main>();
     ComponentRegistry::Register<LevelTable>();
+    ComponentRegistry::Register<ObjectsManager>();
     // battle and levels
-    ComponentRegistry::Register<Level>();
-    ComponentRegistry::Register<LevelScript>();
-    ComponentRegistry::Register<ZarvikLevel>();
+    zk::RegisterCameraComponents();
+    RegisterBattleTypes();
+    RegisterRagdollDriveTypes();
+    RegisterHumanTypes();
+    RegisterToolTypes();
+    RegisterUiTypes();
+    RegisterInputTypes();
     ComponentRegistry::Register<TimedLevelResult>();
     // services
     RegisterServiceTypes();

@@ -12,12 +12,21 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/app/GameData.h"
 #include "game/app/LevelTable.h"
+#include "game/app/ObjectsManager.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
+#include "game/audio/VibrationManager.h"
+#include "game/audio/ZarvikSoundManager.h"
+#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikLevel.h"
+#include "game/input/InputManager.h"
 #include "game/services/AttributionService.h"
+#include "game/ui/UiNetworkWindow.h"
+#include "game/ui/ZarvikUi.h"
 #include "game/services/ByteBrewManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/MaxSdkManager.h"
@@ -29,7 +38,12 @@ namespace zarvik {
 
 UserData* Main::user = nullptr;
 GameData* Main::game = nullptr;
+CameraManageer* Main::camera = nullptr;
+InputManager* Main::input = nullptr;
+VibrationManager* Main::vibration = nullptr;
 ZarvikLevel* Main::level = nullptr;
+ZarvikSoundManager* Main::sound = nullptr;
+ObjectsManager* Main::objects = nullptr;
 
 Main::Main() = default;
 Main::~Main() = default;
@@ -44,8 +58,22 @@ void Main::OnEnable() {
     user = ownedUser_.get();
     ownedGame_ = std::make_unique<GameData>();
     game = ownedGame_.get();
+    camera = cameraManager.get();
+    input = inputManager.get();
+    sound = soundManager.get();
+    objects = objectsManager.get();
+    vibration = vibrationManager.get();
     level = nullptr;
     level_ = nullptr;
+
+    if (input) {
+        input->justDown = false;
+        input->down = false;
+        input->justUp = false;
+        input->SetEventCamera(camera ? camera->mainCamera.get() : nullptr);
+    }
+    if (sound) sound->Initialize();
+    if (vibration) vibration->Initialize();
 
     if (firebaseManager) firebaseManager->Initialize();
     if (bytebrewManager) bytebrewManager->Initialize();
@@ -83,6 +111,7 @@ void Main::UpdateFrame() {
     if (state_.IsMain(State_CheckNetwork)) CoCheckNetwork();
     if (state_.IsMain(State_PlayInterstitial)) CoPlayInterstitial();
     UpdateEditorShortcuts();
+    if (input) input->UpdateEvent();
 }
 
 bool Main::LoadLevel() {
@@ -140,6 +169,7 @@ void Main::CoStartLevel() {
         if (!level_ && !LoadLevel()) return;
         zk::Time::SetTimeScale(1);
         zk::Time::SetFixedDeltaTime(0.005f);
+        zk::Physics::SetDefaultSolverIterations(8);
         user->StartLevel();
         if (firebaseManager) firebaseManager->OnStartLevel(user->level + 1);
         if (bytebrewManager) bytebrewManager->OnStartLevel(user->level + 1);
@@ -188,16 +218,19 @@ void Main::CoOpenReview() {
 }
 
 void Main::CoCheckNetwork() {
+    // A level without a HUD has no network window to wait on.
+    UiNetworkWindow* window = level_ && level_->ui ? level_->ui->networkWindow.get() : nullptr;
     if (state_.ConsumeMainChanged()) {
         zk::Log::Editor("[Main.CoCheckNetwork]");
         if (!user->interstitial) {
             state_.SetMain(State_PlayInterstitial);
             return;
         }
-        // The network window arrives with the HUD; a level without one has
-        // nothing to wait on.
+        if (window) window->Open();
+        if (window && window->opened())
+            RunReport::Get().Note("network window waiting", user->level, zk::Time::unscaledTime());
     }
-    state_.SetMain(State_PlayInterstitial);
+    if (!window || !window->opened()) state_.SetMain(State_PlayInterstitial);
 }
 
 void Main::CoPlayInterstitial() {
@@ -245,6 +278,11 @@ void Main::OnDestroy() {
     if (user == ownedUser_.get()) user = nullptr;
     if (game == ownedGame_.get()) game = nullptr;
     if (level == level_.get()) level = nullptr;
+    if (camera == cameraManager.get()) camera = nullptr;
+    if (input == inputManager.get()) input = nullptr;
+    if (vibration == vibrationManager.get()) vibration = nullptr;
+    if (sound == soundManager.get()) sound = nullptr;
+    if (objects == objectsManager.get()) objects = nullptr;
     level_ = nullptr;
 }
 

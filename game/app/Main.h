@@ -11,7 +11,12 @@ namespace zarvik {
 
 class UserData;
 class GameData;
+class CameraManageer;
+class InputManager;
+class VibrationManager;
 class ZarvikLevel;
+class ZarvikSoundManager;
+class ObjectsManager;
 class LevelTable;
 class FirebaseManager;
 class ByteBrewManager;
@@ -26,12 +31,22 @@ public:
     // Shared registries, set at start-up.
     static UserData* user;
     static GameData* game;
+    static CameraManageer* camera;
+    static InputManager* input;
+    static VibrationManager* vibration;
     static ZarvikLevel* level;
+    static ZarvikSoundManager* sound;
+    static ObjectsManager* objects;
 
     // Scene references.
+    zk::Ref<CameraManageer> cameraManager;
+    zk::Ref<InputManager> inputManager;
+    zk::Ref<VibrationManager> vibrationManager;
     zk::Ref<FirebaseManager> firebaseManager;
     zk::Ref<ByteBrewManager> bytebrewManager;
     zk::Ref<MaxSdkManager> maxSdkManager;
+    zk::Ref<ZarvikSoundManager> soundManager;
+    zk::Ref<ObjectsManager> objectsManager;
     zk::Ref<ReviewManager> review;
     zk::Ref<OdeeoManager> odeeoManager;
     zk::Ref<LevelTable> levelTable;
@@ -47,9 +62,14 @@ public:
     template <class V>
     void Fields(V& v) {
         Super::Fields(v);
+        v("cameraManager", cameraManager);
+        v("inputManager", inputManager);
+        v("vibrationManager", vibrationManager);
         v("firebaseManager", firebaseManager);
         v("bytebrewManager", bytebrewManager);
         v("maxSdkManager", maxSdkManager);
+        v("soundManager", soundManager);
+        v("objectsManager", objectsManager);
         v("review", review);
         v("odeeoManager", odeeoManager);
         v("levelTable", levelTable);

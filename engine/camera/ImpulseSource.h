@@ -1,0 +1,49 @@
+#pragma once
+// Camera shake as data. Each GenerateImpulse starts a decaying oscillation
+// along the given velocity; every listening virtual camera adds the sum of
+// all running impulses of its world to its pose. The shake runs on unscaled
+// time, so it keeps its length through slow motion.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace zk {
+
+class World;
+
+class ImpulseSource : public Component {
+    ZK_COMPONENT(ImpulseSource, Component)
+public:
+    float amplitudeGain = 1;  ///< metres of displacement per unit of velocity
+    float frequency = 14;     ///< oscillations per second
+    float duration = 0.4f;    ///< seconds until an impulse has died out
+
+    template <class V>
+    void Fields(V& v) {
+        Super::Fields(v);
+        v("amplitudeGain", amplitudeGain);
+        v("frequency", frequency);
+        v("duration", duration);
+    }
+
+    void GenerateImpulse(const Vector3& velocity);
+    /// Displacement of this source's running impulses at unscaled time `now`.
+    Vector3 Offset(double now) const;
+    int activeCount(double now) const;
+
+    /// Sum of the displacements of every enabled source in `world`.
+    static Vector3 SumOffsets(const World* world, double now);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Impulse {
+        Vector3 velocity;
+        double start;
+    };
+    std::vector<Impulse> impulses_;
+};
+
+}  // namespace zk

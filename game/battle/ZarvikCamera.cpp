@@ -1,0 +1,43 @@
+#include "game/battle/ZarvikCamera.h"
+
+#include "engine/camera/CameraTargetGroup.h"
+#include "engine/camera/ImpulseSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/math/Quaternion.h"
+#include "engine/platform/Screen.h"
+#include "game/app/Main.h"
+#include "game/battle/ZarvikLevel.h"
+
+namespace zarvik {
+
+void ZarvikCamera::Init() {
+    screenState_ = IntState();
+}
+
+void ZarvikCamera::ManualUpdate() {
+    UpdateScreen(zk::Screen::width(), zk::Screen::height());
+}
+
+void ZarvikCamera::UpdateScreen(int width, int height) {
+    // The lens is written only when the orientation changes, so anything
+    // else that adjusts it in between keeps its value.
+    int want = width > height ? ScreenState_Width : ScreenState_Height;
+    if (screenState_.IsMain(want)) return;
+    screenState_.SetMain(want);
+    if (vc) vc->fieldOfView = want == ScreenState_Width ? fovW : fovH;
+}
+
+void ZarvikCamera::FixedUpdate() {
+    if (!lookAtTarget || !vc) return;
+    lookAtTarget->SetRotation(zk::Quaternion::LookRotation(-vc->forward(), zk::Vector3::up()));
+}
+
+void ZarvikCamera::Shake(const zk::Vector3& velocity) {
+    ZarvikLevel* level = Main::level;
+    if (level && level->camera && level->camera->impulse)
+        level->camera->impulse->GenerateImpulse(velocity);
+}
+
+ZK_COMPONENT_IMPL(ZarvikCamera)
+
+}  // namespace zarvik

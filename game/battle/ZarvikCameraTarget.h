@@ -1,0 +1,11 @@
+#pragma once
+// Marks the point of a unit the camera frames.
+#include "engine/core/GameObject.h"
+
+namespace zarvik {
+
+class ZarvikCameraTarget : public zk::Component {
+    ZK_COMPONENT(ZarvikCameraTarget, zk::Component)
+};
+
+}  // namespace zarvik

@@ -1,0 +1,53 @@
+#include "game/battle/ZarvikPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/audio/VibrationManager.h"
+#include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikCamera.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikUnit.h"
+
+namespace zarvik {
+
+namespace {
+constexpr float kGravity = 9.81f;  // m/s^2
+}
+
+void ZarvikPlayer::Init() {
+    if (!unit) unit = gameObject().GetComponentInChildren<ZarvikUnit>();
+    if (unitName.empty()) unitName = "ZarvikHuman";
+    if (!unit && Main::objects) {
+        // The pool request names the swordsman whatever unitName says.
+        unit = Main::objects->SetParentLocal<ZarvikUnit>(
+            "ZarvikHuman", &transform(), zk::Vector3::zero(), zk::Quaternion::identity());
+    }
+    if (unit) unit->Init(this, nullptr);
+}
+
+void ZarvikPlayer::ManualFixedUpdate() {
+    DamageEffect();
+    if (unit) unit->ManualFixedUpdate();
+}
+
+void ZarvikPlayer::Damage(const ZarvikAttackData& attackData) {
+    zk::Log::Editor("[DrovaskPlayer.Damage] " + BodyPartName(attackData));
+    if (Main::vibration) Main::vibration->Play(0.1f);
+    if (unit) unit->Damage(attackData);
+    damageState_.SetMain(DamageState_Play);
+    if (attackData.toPoint) ZarvikCamera::Shake(zk::Vector3{0, 0.35f, 0});
+}
+
+void ZarvikPlayer::DamageEffect() {
+    if (!damageState_.IsMain(DamageState_Play)) return;
+    // Weightless while the hit plays out; a new hit restarts the second.
+    if (unit) unit->AddBodyAcceleration(zk::Vector3{0, kGravity, 0});
+    damageState_.AddTime(zk::Time::fixedDeltaTime());
+    if (damageState_.time() > 1.0f) damageState_.SetMain(DamageState_Default);
+}
+
+ZK_COMPONENT_IMPL(ZarvikPlayer)
+
+}  // namespace zarvik

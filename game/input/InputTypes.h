@@ -1,0 +1,5 @@
+#pragma once
+namespace zarvik {
+/// Registers InputManager and InputRecorder.
+void RegisterInputTypes();
+}  // namespace zarvik

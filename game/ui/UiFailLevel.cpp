@@ -1,0 +1,5 @@
+#include "game/ui/UiFailLevel.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(UiFailLevel)
+}  // namespace zarvik

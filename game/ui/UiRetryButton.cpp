@@ -1,0 +1,7 @@
+#include "game/ui/UiRetryButton.h"
+
+#include "engine/ui/Graphic.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(UiRetryButton)
+}  // namespace zarvik

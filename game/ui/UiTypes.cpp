@@ -1,0 +1,31 @@
+#include "game/ui/UiTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/UiButton.h"
+#include "game/ui/UiClearLevel.h"
+#include "game/ui/UiFailLevel.h"
+#include "game/ui/UiLevelText.h"
+#include "game/ui/UiNetworkWindow.h"
+#include "game/ui/UiRetryButton.h"
+#include "game/ui/UiSettingWindow.h"
+#include "game/ui/UiVirtualStick.h"
+#include "game/ui/UiWindow.h"
+#include "game/ui/ZarvikUi.h"
+
+namespace zarvik {
+
+void RegisterUiTypes() {
+    using zk::ComponentRegistry;
+    ComponentRegistry::Register<ZarvikUi>();
+    ComponentRegistry::Register<UiButton>();
+    ComponentRegistry::Register<UiRetryButton>();
+    ComponentRegistry::Register<UiVirtualStick>();
+    ComponentRegistry::Register<UiSettingWindow>();
+    ComponentRegistry::Register<UiClearLevel>();
+    ComponentRegistry::Register<UiFailLevel>();
+    ComponentRegistry::Register<UiLevelText>();
+    ComponentRegistry::Register<UiWindow>();
+    ComponentRegistry::Register<UiNetworkWindow>();
+}
+
+}  // namespace zarvik

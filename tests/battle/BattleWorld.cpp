@@ -1,0 +1,124 @@
+#include "BattleWorld.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "FixtureUnits.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneSerializer.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameTypes.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/battle/CameraManageer.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/input/InputManager.h"
+
+namespace zarvik::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+zk::GameObject* Build(zk::World& world, const std::string& text) {
+    auto node = zk::SceneSerializer::BuildNode(zk::Json::parse(text), "test");
+    return node ? world.Adopt(std::move(node)) : nullptr;
+}
+}  // namespace
+
+BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
+    static int counter = 0;
+    dataDir_ = (fs::temp_directory_path() /
+                ("zarvik_battle_" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
+                   .string();
+    fs::remove_all(dataDir_);
+    zk::Paths::SetDataDir(dataDir_);
+    zk::Prefs::Reload();
+    zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
+    zk::Assets::ClearSearchRoots();
+    zk::Assets::AddSearchRoot(std::string(ZK_SOURCE_DIR) + "/tests/fixtures/assets");
+    RegisterGameTypes();
+    RegisterFixtureTypes();
+    // Modules whose start-up registration is not in the program yet.
+    zk::RegisterUiModule();
+    zk::RegisterPhysicsModule();
+    zk::ComponentRegistry::Register<ObjectsManager>();
+    zk::Screen::SetNativeSize(1080, 1920);
+    world.MakeActive();
+
+    user.level = userLevel;
+    user.ui = userLevel >= 1;
+    Main::user = &user;
+    Build(world, R"({"name": "CameraManager", "components": [{"type": "CameraManageer",
+        "mainCamera": "Main Camera"}], "children": [{"name": "Main Camera", "tag": "MainCamera",
+        "components": [{"type": "Camera"}]}]})");
+    Main::camera = world.Find("CameraManager")->GetComponent<CameraManageer>();
+    input = Build(world, R"({"name": "InputManager", "components": [{"type": "InputManager"}]})")
+                ->GetComponent<InputManager>();
+    Main::input = input;
+    Main::objects =
+        Build(world, R"({"name": "ObjectsManager", "components": [{"type": "ObjectsManager"}],
+        "children": [{"prefab": "Prefabs/ZarvikUi", "name": "ZarvikUi", "active": false}]})")
+            ->GetComponent<ObjectsManager>();
+
+    auto node = zk::SceneSerializer::BuildNode(zk::Json::parse(levelJson), "level");
+    node->SetActive(false);
+    zk::GameObject* go = world.Adopt(std::move(node));
+    level = go->GetComponent<ZarvikLevel>();
+    Main::level = level;
+    zk::Time::SetFixedDeltaTime(0.005f);
+    zk::Time::SetTimeScale(1);
+    level->StartLevel();
+}
+
+BattleWorld::~BattleWorld() {
+    Main::level = nullptr;
+    Main::objects = nullptr;
+    Main::input = nullptr;
+    Main::camera = nullptr;
+    Main::user = nullptr;
+    fs::remove_all(dataDir_);
+}
+
+void BattleWorld::Tick(double dt) {
+    world.Tick(dt);
+}
+
+void BattleWorld::TickFor(double seconds, double dt) {
+    for (double t = 0; t < seconds - 1e-9; t += dt) world.Tick(dt);
+}
+
+std::string FixtureLevelJson(int enemies, const std::string& enemyExtra) {
+    std::string list;
+    for (int i = 0; i < enemies; ++i) {
+        if (!list.empty()) list += ",";
+        list += R"({"name": "Enemy)" + std::to_string(i) + R"(", "position": [)" +
+                std::to_string(-1.5 + 3.0 * i) +
+                R"(, 1, 4], "rotation": [0, 180, 0], "components": [
+            {"type": "ZarvikEnemy")" +
+                enemyExtra + R"(}, {"type": "Rigidbody", "mass": 5},
+            {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}, {"type": "FixtureUnit"}]})";
+    }
+    return R"({"name": "FixtureLevel", "components": [{"type": "ZarvikLevel"}], "children": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+        {"name": "Player", "position": [0, 1, 0], "components": [{"type": "ZarvikPlayer"},
+            {"type": "Rigidbody", "mass": 5}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
+            {"type": "FixtureUnit"}, {"type": "FixtureSword", "owner": "Player"}]},
+        {"name": "Enemies", "children": [)" +
+           list + R"(]},
+        {"name": "BattleCamera", "components": [{"type": "ZarvikCamera", "vc": "BattleCamera",
+            "targetGroup": "BattleCamera/Group", "impulse": "BattleCamera", "lookAtTarget": "BattleCamera/LookAt"},
+            {"type": "VirtualCamera", "followGroup": "BattleCamera/Group", "followOffset": [0, 7, -7]},
+            {"type": "ImpulseSource"}],
+         "children": [{"name": "Group", "components": [{"type": "CameraTargetGroup",
+            "targets": [{"weight": 1, "radius": 1}, {"weight": 0.6, "radius": 1}]}]},
+            {"name": "LookAt"}]}]})";
+}
+
+}  // namespace zarvik::testing

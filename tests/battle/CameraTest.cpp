@@ -1,0 +1,107 @@
+// The camera rig (target group, virtual camera, impulses) and the battle
+// camera's lens by screen orientation.
+#include <gtest/gtest.h>
+
+#include "BattleWorld.h"
+#include "engine/camera/CameraTargetGroup.h"
+#include "engine/camera/ImpulseSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/battle/ZarvikCamera.h"
+#include "game/battle/ZarvikLevel.h"
+
+namespace zarvik::testing {
+namespace {
+
+TEST(CameraRig, GroupCentreAndRadiusFollowTheWeights) {
+    zk::World world;
+    auto* a = world.CreateGameObject("A");
+    auto* b = world.CreateGameObject("B");
+    a->transform().SetPosition({0, 0, 0});
+    b->transform().SetPosition({4, 0, 0});
+    auto* group = world.CreateGameObject("G")->AddComponent<zk::CameraTargetGroup>();
+    group->targets = {{&a->transform(), 3, 1}, {&b->transform(), 1, 0.5f}};
+    zk::Vector3 c;
+    float r;
+    ASSERT_TRUE(group->GetBounds(c, r));
+    EXPECT_NEAR(c.x, 1, 1e-5f);
+    EXPECT_NEAR(r, 3.5f, 1e-5f);  // B's sphere reaches 3 + 0.5 from the centre
+    group->SetTarget(1, nullptr);
+    ASSERT_TRUE(group->GetBounds(c, r));
+    EXPECT_NEAR(c.x, 0, 1e-5f);
+    EXPECT_NEAR(r, 1, 1e-5f);
+    group->targets[0].weight = 0;
+    EXPECT_FALSE(group->GetBounds(c, r));
+}
+
+TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndFitsTheGroup) {
+    zk::World world;
+    world.MakeActive();
+    auto* camObj = world.CreateGameObject("Cam");
+    auto* cam = camObj->AddComponent<zk::Camera>();
+    auto* target = world.CreateGameObject("T");
+    auto* vc = world.CreateGameObject("VC")->AddComponent<zk::VirtualCamera>();
+    vc->follow = &target->transform();
+    vc->output = cam;
+    vc->followOffset = {0, 3, -4};
+    vc->positionDamping = 0.2f;
+    vc->fieldOfView = 70;
+    vc->UpdateCamera(0.016f);
+    EXPECT_NEAR((cam->transform().position() - zk::Vector3{0, 3, -4}).magnitude(), 0, 1e-4f);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
+    // Aimed at the target.
+    EXPECT_NEAR(zk::Vector3::Dot(cam->transform().forward(), zk::Vector3{0, -3, 4}.normalized()), 1,
+                1e-4f);
+    target->transform().SetPosition({10, 0, 0});
+    vc->UpdateCamera(0.2f);  // one time constant: 63% of the way
+    EXPECT_NEAR(cam->transform().position().x, 10 * (1 - std::exp(-1.0f)), 0.05f);
+    for (int i = 0; i < 100; ++i) vc->UpdateCamera(0.05f);
+    EXPECT_NEAR(cam->transform().position().x, 10, 1e-3f);
+
+    // A wide group pushes the camera back along the offset.
+    auto* groupObj = world.CreateGameObject("G");
+    auto* group = groupObj->AddComponent<zk::CameraTargetGroup>();
+    group->targets = {{&target->transform(), 1, 8}};
+    vc->followGroup = group;
+    vc->positionDamping = 0;
+    vc->UpdateCamera(0.016f);
+    EXPECT_GT((cam->transform().position() - target->transform().position()).magnitude(), 8.0f);
+}
+
+TEST(CameraRig, ImpulseShakesAlongItsVelocityAndDiesOut) {
+    zk::World world;
+    world.MakeActive();
+    auto* src = world.CreateGameObject("S")->AddComponent<zk::ImpulseSource>();
+    src->amplitudeGain = 1;
+    src->duration = 0.4f;
+    src->GenerateImpulse({0, 0.35f, 0});
+    double t0 = 0;
+    zk::Vector3 kick = zk::ImpulseSource::SumOffsets(&world, t0);
+    EXPECT_NEAR(kick.y, 0.35f, 1e-5f);
+    EXPECT_EQ(kick.x, 0);
+    float late = std::abs(zk::ImpulseSource::SumOffsets(&world, t0 + 0.3).y);
+    EXPECT_LT(late, 0.35f * 0.1f);
+    EXPECT_EQ(zk::ImpulseSource::SumOffsets(&world, t0 + 0.5), zk::Vector3::zero());
+}
+
+// Portrait and square take fovH, landscape fovW; the lens is written only
+// when the orientation changes.
+TEST(BattleCamera, FieldOfViewByOrientation) {
+    BattleWorld w(FixtureLevelJson(1));
+    ZarvikCamera* camera = w.level->camera;
+    zk::VirtualCamera* vc = camera->vc;
+    camera->UpdateScreen(1080, 1920);
+    EXPECT_FLOAT_EQ(vc->fieldOfView, 100);
+    vc->fieldOfView = 42;  // someone else's change survives until the next turn
+    camera->UpdateScreen(1080, 1920);
+    EXPECT_FLOAT_EQ(vc->fieldOfView, 42);
+    camera->UpdateScreen(1920, 1080);
+    EXPECT_FLOAT_EQ(vc->fieldOfView, 60);
+    camera->UpdateScreen(1000, 1000);
+    EXPECT_FLOAT_EQ(vc->fieldOfView, 100);
+    EXPECT_EQ(camera->screenState().state(), ZarvikCamera::ScreenState_Height);
+}
+
+}  // namespace
+}  // namespace zarvik::testing

@@ -1,0 +1,245 @@
+// The HUD over the real "ZarvikUi" prefab: visibility by level index, the
+// stick's maths, presses routed to buttons or to the input manager, the
+// button tint, and the settings window's pause.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneSerializer.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameTypes.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/app/UserData.h"
+#include "game/battle/CameraManageer.h"
+#include "game/input/InputManager.h"
+#include "game/ui/UiButton.h"
+#include "game/ui/UiLevelText.h"
+#include "game/ui/UiSettingWindow.h"
+#include "game/ui/UiVirtualStick.h"
+#include "game/ui/ZarvikUi.h"
+
+namespace zarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Hud : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zarvik_hud_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        zk::Paths::SetDataDir(dir_);
+        zk::Prefs::Reload();
+        zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
+        RegisterGameTypes();
+        // Modules whose start-up registration is not in the program yet.
+        zk::RegisterUiModule();
+        zk::RegisterPhysicsModule();
+        zk::ComponentRegistry::Register<ObjectsManager>();
+        zk::Screen::SetNativeSize(1080, 1920);
+        world_.MakeActive();
+        input_ = world_.AddSystem<zk::InputSystem>();
+        Main::user = &user_;
+        auto im = zk::SceneSerializer::BuildNode(
+            zk::Json::parse(R"({"name": "Input", "components": [{"type": "InputManager"}]})"), "t");
+        Main::input = world_.Adopt(std::move(im))->GetComponent<InputManager>();
+        zk::Time::SetTimeScale(1);
+        zk::Physics::SetAutoSimulation(true);
+    }
+    void TearDown() override {
+        Main::input = nullptr;
+        Main::user = nullptr;
+        fs::remove_all(dir_);
+    }
+    ZarvikUi* MakeHud(int level) {
+        user_.level = level;
+        user_.ui = level >= 1;
+        auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikUi");
+        ui_ = world_.Instantiate(*prefab->root)->GetComponent<ZarvikUi>();
+        ui_->Init();
+        return ui_;
+    }
+    void Pointer(zk::PlatformEventKind kind, float x, float y) {
+        zk::PlatformEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        input_->PushEvent(e);
+    }
+    zk::Vector3 ScreenOf(zk::Component* c) {
+        zk::Canvas::LayoutAll(world_);
+        return c->transform().position();
+    }
+
+    fs::path dir_;
+    zk::World world_;
+    zk::InputSystem* input_ = nullptr;
+    UserData user_;
+    ZarvikUi* ui_ = nullptr;
+};
+
+TEST_F(Hud, ButtonsAndLevelTextByLevelIndex) {
+    struct Case {
+        int level;
+        bool shown;
+    } cases[] = {{0, false}, {1, true}, {7, true}};
+    for (const Case& c : cases) {
+        ZarvikUi* ui = MakeHud(c.level);
+        EXPECT_EQ(ui->retryButton->gameObject().activeSelf(), c.shown) << c.level;
+        EXPECT_EQ(ui->settingButton->gameObject().activeSelf(), c.shown) << c.level;
+        EXPECT_EQ(ui->levelText->text->gameObject().activeSelf(), c.shown) << c.level;
+        if (c.level > 0) {
+            EXPECT_EQ(ui->levelText->text->text(), "Lv " + std::to_string(c.level));
+        }
+        world_.DestroyImmediate(&ui->gameObject());
+    }
+}
+
+// 32 units right of the press with maxLen 64 is half a stick; 200 up is a
+// full stick with the knob resting on the rim.
+TEST_F(Hud, StickMaths) {
+    ZarvikUi* ui = MakeHud(1);
+    UiVirtualStick* stick = ui->stick;
+    stick->maxLen = 64;
+    stick->ApplyOffset({32, 0, 0});
+    EXPECT_NEAR((stick->xz - zk::Vector3{0.5f, 0, 0}).magnitude(), 0, 1e-6f);
+    EXPECT_NEAR((stick->xy - zk::Vector3{0.5f, 0, 0}).magnitude(), 0, 1e-6f);
+    stick->ApplyOffset({0, 200, 0});
+    EXPECT_NEAR((stick->xz - zk::Vector3{0, 0, 1}).magnitude(), 0, 1e-6f);
+    EXPECT_NEAR((stick->fg->localPosition() - zk::Vector3{0, 64, 0}).magnitude(), 0, 1e-4f);
+    stick->ApplyOffset({0, 0, 0});
+    EXPECT_EQ(stick->xz, zk::Vector3::zero());
+}
+
+// A drag on open ground: the stick shows at the press point, reads the
+// canvas offset, and zeroes on release.
+TEST_F(Hud, DragMovesTheStickAndReleaseZeroesIt) {
+    ZarvikUi* ui = MakeHud(1);
+    UiVirtualStick* stick = ui->stick;
+    world_.Tick(1.0 / 60);
+    Pointer(zk::PlatformEventKind::PointerDown, 540, 700);
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(stick->uiRoot->gameObject().activeSelf());
+    EXPECT_EQ(stick->xz, zk::Vector3::zero());  // the press point is the centre
+    Pointer(zk::PlatformEventKind::PointerMove, 540 + 200, 700);
+    world_.Tick(1.0 / 60);
+    EXPECT_NEAR(stick->xz.x, 1, 1e-4f);
+    EXPECT_NEAR(stick->xz.z, 0, 1e-4f);
+    Pointer(zk::PlatformEventKind::PointerUp, 540 + 200, 700);
+    world_.Tick(1.0 / 60);
+    EXPECT_EQ(stick->xz, zk::Vector3::zero());
+    EXPECT_FALSE(stick->uiRoot->gameObject().activeSelf());
+}
+
+// Presses on a button reach the button and never the input manager or the
+// stick; a press and release within one frame reports all three flags for
+// that frame only.
+TEST_F(Hud, ButtonPressNeverMovesTheStick) {
+    ZarvikUi* ui = MakeHud(1);
+    world_.Tick(1.0 / 60);
+    zk::Vector3 at = ScreenOf(ui->settingButton);
+    bool down = false, up = false, clicked = false;
+    Pointer(zk::PlatformEventKind::PointerDown, at.x, at.y);
+    Pointer(zk::PlatformEventKind::PointerUp, at.x, at.y);
+    input_->OnPreUpdate();
+    down = ui->settingButton->justDown;
+    up = ui->settingButton->justUp;
+    clicked = ui->settingButton->justClicked;
+    EXPECT_TRUE(down && up && clicked);
+    EXPECT_FALSE(Main::input->justDown);
+    world_.Tick(1.0 / 60);
+    EXPECT_FALSE(ui->settingButton->justClicked);
+    EXPECT_FALSE(ui->stick->uiRoot->gameObject().activeSelf());
+    EXPECT_FALSE(Main::input->down);
+}
+
+// Held: the tint fades to half brightness over 0.15 s; released: back from
+// wherever it was.
+TEST_F(Hud, ButtonTintFades) {
+    ZarvikUi* ui = MakeHud(1);
+    UiButton* b = ui->retryButton;
+    zk::PointerEventData e;
+    b->OnPointerDown(e);
+    for (int i = 0; i < 5; ++i) world_.Tick(0.015);  // 0.075 s: half way
+    EXPECT_NEAR(b->tint().r, 0.75f, 0.02f);
+    b->OnPointerUp(e);
+    for (int i = 0; i < 20; ++i) world_.Tick(0.015);
+    EXPECT_NEAR(b->tint().r, 1.0f, 1e-4f);
+    EXPECT_NEAR(b->targetGraphics[0]->color().a, 1.0f, 1e-4f);
+}
+
+// The window pauses game time and physics and restores the exact scale.
+TEST_F(Hud, SettingWindowStopsAndRestoresTime) {
+    for (float before : {1.0f, 0.2f}) {
+        ZarvikUi* ui = MakeHud(1);
+        UiSettingWindow* win = ui->settingWindow;
+        zk::Time::SetTimeScale(before);
+        win->Open();
+        world_.Tick(1.0 / 60);
+        EXPECT_TRUE(win->isOpen);
+        EXPECT_FLOAT_EQ(zk::Time::timeScale(), 0);
+        EXPECT_FALSE(zk::Physics::autoSimulation());
+        for (int i = 0; i < 20; ++i) world_.Tick(1.0 / 60);
+        EXPECT_EQ(win->state(), UiSettingWindow::StateEnum::Open);
+        EXPECT_NEAR(win->scaleRoot->localScale().x, 1, 1e-4f);
+        zk::PointerEventData e;
+        win->closeButton->OnPointerClick(e);
+        world_.Tick(1.0 / 60);
+        EXPECT_FALSE(win->isOpen);
+        EXPECT_FLOAT_EQ(zk::Time::timeScale(), before);
+        EXPECT_TRUE(zk::Physics::autoSimulation());
+        world_.DestroyImmediate(&ui->gameObject());
+    }
+}
+
+TEST_F(Hud, SettingSwitchesAreSavedAndLabelled) {
+    ZarvikUi* ui = MakeHud(1);
+    UiSettingWindow* win = ui->settingWindow;
+    user_.sound = true;
+    user_.vibration = false;
+    win->Open();
+    for (int i = 0; i < 20; ++i) world_.Tick(1.0 / 60);
+    auto label = [](UiButton* b) {
+        for (zk::Text* t : b->gameObject().GetComponentsInChildren<zk::Text>())
+            if (t->gameObject().name() == "Text") return t->text();
+        return std::string();
+    };
+    EXPECT_EQ(label(win->soundButton), "Sound: on");
+    EXPECT_EQ(label(win->vibrationButton), "Vibration: off");
+    zk::PointerEventData e;
+    win->soundButton->OnPointerClick(e);
+    world_.Tick(1.0 / 60);
+    EXPECT_EQ(label(win->soundButton), "Sound: off");
+    zk::Prefs::Reload();
+    auto stored = UserData::Load();
+    EXPECT_FALSE(stored->sound);
+    EXPECT_FALSE(stored->vibration);
+}
+
+// The opening ease: 0 at the start, overshoots, 1 at the end.
+TEST(SettingWindow, OpenScaleOvershoots) {
+    EXPECT_NEAR(UiSettingWindow::OpenScale(0), 0, 1e-5f);
+    EXPECT_NEAR(UiSettingWindow::OpenScale(1), 1, 1e-5f);
+    EXPECT_GT(UiSettingWindow::OpenScale(0.7f), 1.0f);
+}
+
+}  // namespace
+}  // namespace zarvik
