@@ -26,6 +26,7 @@ void AngularDrive::getInfo1(btConstraintInfo1* info) {
     info->m_numConstraintRows = 0;
     info->nub = 0;
     prepared_ = false;
+    warm_ = accumulated_;
     accumulated_.setZero();
 }
 
@@ -67,7 +68,22 @@ void AngularDrive::Prepare(btScalar h) {
 
 void AngularDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bodyB,
                                            btScalar timeStep) {
-    if (!prepared_) Prepare(timeStep);
+    const btVector3 zero(0, 0, 0);
+    if (!prepared_) {
+        Prepare(timeStep);
+        if (maxImpulse_ <= 0) return;
+        // Warm start from last step's impulse: a drive holding a steady load
+        // (a limb against gravity) starts near its answer, which the few
+        // iterations of a stiff chain would not reach from zero.
+        btVector3 w = warm_ * kWarmStart;
+        btScalar len = w.length();
+        if (len > maxImpulse_) w *= maxImpulse_ / len;
+        if (!w.fuzzyZero()) {
+            accumulated_ = w;
+            bodyA.internalApplyImpulse(zero, m_rbA.getInvInertiaTensorWorld() * w, 1);
+            bodyB.internalApplyImpulse(zero, m_rbB.getInvInertiaTensorWorld() * -w, 1);
+        }
+    }
     if (maxImpulse_ <= 0) return;
     btVector3 wA, wB;
     bodyA.getAngularVelocity(wA);
@@ -81,7 +97,6 @@ void AngularDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bo
     if (len > maxImpulse_) total *= maxImpulse_ / len;
     impulse = total - accumulated_;
     accumulated_ = total;
-    const btVector3 zero(0, 0, 0);
     bodyA.internalApplyImpulse(zero, m_rbA.getInvInertiaTensorWorld() * impulse, 1);
     bodyB.internalApplyImpulse(zero, m_rbB.getInvInertiaTensorWorld() * -impulse, 1);
 }

@@ -55,6 +55,8 @@ private:
     btScalar gamma_ = 0;
     btScalar maxImpulse_ = 0;
     btVector3 accumulated_{0, 0, 0};
+    btVector3 warm_{0, 0, 0};  // last step's impulse
+    static constexpr btScalar kWarmStart = 0.9f;
     bool prepared_ = false;
 };
 

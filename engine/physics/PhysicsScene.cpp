@@ -96,7 +96,8 @@ struct JointRecord {
     btQuaternion frame = btQuaternion::getIdentity();  // joint axes in A's frame
     Quaternion targetRotation;
     Vector3 targetPosition;
-    btJointFeedback feedback;
+    // Bullet keeps a pointer to it: it must not move with the record.
+    std::unique_ptr<btJointFeedback> feedback = std::make_unique<btJointFeedback>();
     btVector3 frameA{0, 0, 0};  // anchor in A's centre-of-mass frame
     btVector3 frameB{0, 0, 0};  // anchor in B's centre-of-mass frame (or world)
 };
@@ -846,7 +847,7 @@ JointId PhysicsScene::CreateJoint(const JointDesc& desc) {
         j.limit->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
         j.limit->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
     }
-    j.limit->setJointFeedback(&j.feedback);
+    j.limit->setJointFeedback(j.feedback.get());
     j.limit->setUserConstraintId(static_cast<int>(id));
     if (desc.kind == JointKind::Fixed) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -955,8 +956,8 @@ Vector3 PhysicsScene::JointForce(JointId id) const {
     const JointRecord& j = impl_->joints[id];
     if (!j.limitAdded) return {};
     // Our body A is Bullet's body B when a connected body exists.
-    return ToZk(j.desc.bodyB != kInvalidId ? j.feedback.m_appliedForceBodyB
-                                           : j.feedback.m_appliedForceBodyA);
+    return ToZk(j.desc.bodyB != kInvalidId ? j.feedback->m_appliedForceBodyB
+                                           : j.feedback->m_appliedForceBodyA);
 }
 Vector3 PhysicsScene::JointTorque(JointId id) const {
     if (!impl_->JointOk(id)) return {};
@@ -964,8 +965,8 @@ Vector3 PhysicsScene::JointTorque(JointId id) const {
     if (!j.limitAdded) return {};
     const btRigidBody& a = *impl_->bodies[j.desc.bodyA].rb;
     btVector3 force = ToBt(JointForce(id));
-    btVector3 torque = j.desc.bodyB != kInvalidId ? j.feedback.m_appliedTorqueBodyB
-                                                  : j.feedback.m_appliedTorqueBodyA;
+    btVector3 torque = j.desc.bodyB != kInvalidId ? j.feedback->m_appliedTorqueBodyB
+                                                  : j.feedback->m_appliedTorqueBodyA;
     // About the anchor rather than the centre of mass.
     btVector3 arm = a.getCenterOfMassTransform().getBasis() * j.frameA;
     return ToZk(torque - arm.cross(force));
