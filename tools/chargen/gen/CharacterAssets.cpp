@@ -1,6 +1,5 @@
 #include "tools/chargen/gen/CharacterAssets.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "tools/chargen/gen/BodyRegions.h"
@@ -80,40 +79,6 @@ static std::vector<uint8_t> BuildEyePartGlb(const MeshData& part, const std::str
     return glb.Write();
 }
 
-namespace {
-
-double Round6(float v) {
-    const double r = std::round(double(v) * 1e6) / 1e6;
-    return r == 0 ? 0.0 : r;
-}
-
-}  // namespace
-
-std::string BuildRigJson() {
-    const std::vector<RigBone> rig = BuildHumanRig();
-    nlohmann::ordered_json bones = nlohmann::ordered_json::array();
-    for (const RigBone& bone : rig) {
-        Vector3 position = bone.position;
-        Quaternion rotation = bone.rotation;
-        if (bone.parent >= 0) {
-            const RigBone& parent = rig[bone.parent];
-            const Quaternion inv = Quaternion::Inverse(parent.rotation);
-            position = inv * (bone.position - parent.position);
-            rotation = (inv * bone.rotation).normalized();
-        }
-        bones.push_back(
-            {{"name", bone.name},
-             {"parent", bone.parent >= 0 ? nlohmann::ordered_json(rig[bone.parent].name)
-                                         : nlohmann::ordered_json(nullptr)},
-             {"localPosition", {Round6(position.x), Round6(position.y), Round6(position.z)}},
-             {"localRotation",
-              {Round6(rotation.x), Round6(rotation.y), Round6(rotation.z), Round6(rotation.w)}}});
-    }
-    nlohmann::ordered_json doc;
-    doc["bones"] = bones;
-    return doc.dump(2) + "\n";
-}
-
 std::string BuildRegionTableJson() {
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const BodyRegion& region : kBodyRegions) {
@@ -132,7 +97,6 @@ std::vector<GeneratedFile> GenerateCharacterAssets() {
     const zk::Color skin{0.80f, 0.66f, 0.52f, 1.0f};
     return {
         {"Human.glb", BuildHumanGlb()},
-        {"HumanRig.json", text(BuildRigJson())},
         {"HumanRegions.json", text(BuildRegionTableJson())},
         {"Sword.glb", BuildSwordGlb()},
         {"Eye.glb", BuildEyeGlb()},

@@ -1,8 +1,6 @@
 #pragma once
 // The character asset files (names inside assets/Characters):
 //   Human.glb          rig and skinned body (one skinned mesh, 20 joints)
-//   HumanRig.json      the same skeleton as plain data, engine space:
-//                      {"bones": [{"name", "parent", "localPosition", "localRotation"}]}
 //   HumanRegions.json  the body's region colours by name
 //   Sword.glb          one mesh, submesh 0 the blade, 1 the hilt
 //   Eye.glb            the assembled eye (root, eyeball with its pupil, two lids)
@@ -29,7 +27,6 @@ std::vector<GeneratedFile> GenerateCharacterAssets();
 std::vector<uint8_t> BuildHumanGlb();
 std::vector<uint8_t> BuildSwordGlb();
 std::vector<uint8_t> BuildEyeGlb();
-std::string BuildRigJson();
 /// {"vertexGroupItems": [{"name", "color": [r, g, b, a]}...]}, the form the
 /// body-split component reads for named regions.
 std::string BuildRegionTableJson();
