@@ -1,0 +1,43 @@
+#pragma once
+// The autoplay bot: stands in for the finger. Each frame it looks for the
+// nearest living enemy, drags the virtual stick toward it relative to the
+// camera and, once close, swings the sword by lifting the finger and pressing
+// again. It only produces pointer events (pushed into the input system before
+// the frame's input is delivered), so the game runs exactly as when a person
+// plays; the same bot drives the end-to-end tests and the demo.
+#include "engine/core/WorldSystem.h"
+#include "engine/math/Vector3.h"
+
+namespace zk {
+class InputSystem;
+}
+
+namespace zarvik {
+
+class AutoPlayer : public zk::WorldSystem {
+public:
+    explicit AutoPlayer(zk::InputSystem* input);
+
+    void OnFrameBegin() override;
+
+    // Swing rhythm near an enemy, seconds of unscaled time.
+    float holdSeconds = 0.55f;
+    float liftSeconds = 0.3f;
+    float swingDistance = 2.6f;  // metres between hips where swinging starts
+
+    bool pressed() const { return pressed_; }
+    int presses() const { return presses_; }
+
+private:
+    void Press(float x, float y);
+    void MoveTo(float x, float y);
+    void Release();
+    zk::InputSystem* input_;
+    bool pressed_ = false;
+    int presses_ = 0;
+    float phaseTime_ = 0;  // time in the current hold or lift
+    bool lifting_ = false;
+    zk::Vector3 origin_{};  // where the finger went down, pixels
+};
+
+}  // namespace zarvik
