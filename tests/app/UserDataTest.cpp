@@ -10,9 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "game/app/Main.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
+#include "game/app/UserDataViewer.h"
 
 namespace zarvik {
 namespace {
@@ -241,6 +244,29 @@ TEST_F(UserDataTest, AbGroupsAreDrawnUniformlyFromTheirLists) {
         EXPECT_EQ(user.abTest3, "");  // an empty list keeps the group
     }
     for (int count : seen) EXPECT_GT(count, 60);
+}
+
+TEST_F(UserDataTest, ViewerLoadsOnceOutsidePlayAndMirrorsTheRunningRecord) {
+    Store(R"({"level":5})");
+    zk::World world;
+    auto* viewer = world.CreateGameObject("Viewer")->AddComponent<UserDataViewer>();
+    UserData* previous = Main::user;
+    UserData running;
+    running.level = 9;
+    Main::user = &running;
+
+    viewer->Refresh(false);
+    ASSERT_NE(viewer->userData, nullptr);
+    EXPECT_EQ(viewer->userData->level, 5);  // the stored record
+    viewer->Refresh(false);
+    EXPECT_EQ(viewer->userData, &running);
+    Main::user = nullptr;
+    world.Tick(1.0 / 60);  // playing: every frame takes Main::user
+    EXPECT_EQ(viewer->userData, nullptr);
+    Main::user = &running;
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(viewer->userData, &running);
+    Main::user = previous;
 }
 
 }  // namespace

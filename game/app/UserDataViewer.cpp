@@ -1,0 +1,19 @@
+#include "game/app/UserDataViewer.h"
+
+#include "game/app/Main.h"
+
+namespace zarvik {
+
+ZK_COMPONENT_IMPL(UserDataViewer)
+
+void UserDataViewer::Refresh(bool playing) {
+    if (!playing && !set) {
+        loaded_ = UserData::Load();
+        userData = loaded_.get();
+        set = true;
+        return;
+    }
+    userData = Main::user;
+}
+
+}  // namespace zarvik
