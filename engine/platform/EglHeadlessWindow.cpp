@@ -104,10 +104,12 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
     window->context_ = context;
     window->surface_ = surface;
     window->backend_ = surface == EGL_NO_SURFACE ? "egl-surfaceless" : "egl-pbuffer";
+    window->NoteCurrent(true);
     return window;
 }
 
 EglHeadlessWindow::~EglHeadlessWindow() {
+    NoteCurrent(false);
     if (!display_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
@@ -129,6 +131,7 @@ void EglHeadlessWindow::PollEvents(std::vector<PlatformEvent>& out) {
 void EglHeadlessWindow::MakeCurrent() {
     eglMakeCurrent(display_, surface_ ? surface_ : EGL_NO_SURFACE,
                    surface_ ? surface_ : EGL_NO_SURFACE, context_);
+    NoteCurrent(true);
 }
 
 void EglHeadlessWindow::SetSize(int width, int height) {

@@ -51,10 +51,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, bool of
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
     window->UpdateGeometry();
+    window->NoteCurrent(true);
     return window;
 }
 
 SdlWindow::~SdlWindow() {
+    NoteCurrent(false);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -111,6 +113,7 @@ void SdlWindow::SwapBuffers() {
 
 void SdlWindow::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    NoteCurrent(true);
 }
 
 void SdlWindow::SetFullscreen(bool on) {

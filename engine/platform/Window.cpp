@@ -8,6 +8,24 @@
 
 namespace zk {
 
+namespace {
+uint64_t g_nextContext = 1;
+uint64_t g_currentContext = 0;
+}  // namespace
+
+Window::Window() : contextId_(g_nextContext++) {}
+
+uint64_t Window::currentContextId() {
+    return g_currentContext;
+}
+
+void Window::NoteCurrent(bool current) {
+    if (current)
+        g_currentContext = contextId_;
+    else if (g_currentContext == contextId_)
+        g_currentContext = 0;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     std::unique_ptr<Window> window;
     if (config.headless) {

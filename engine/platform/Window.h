@@ -7,6 +7,7 @@
 // Implementations: SdlWindow (desktop; also SDL's "offscreen" video driver)
 // and EglHeadlessWindow (Mesa EGL, surfaceless or pbuffer). A mobile port adds
 // its own implementation behind the same interface.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,21 @@ public:
 
     /// Name of the context backend, for logs ("sdl", "sdl-offscreen", "egl-surfaceless", ...).
     virtual std::string backendName() const = 0;
+
+    /// Identifies the GL context current on this thread (0: none known).
+    /// GL object names are only meaningful inside the context that made
+    /// them; resources remember this id and are re-created in another.
+    static uint64_t currentContextId();
+    uint64_t contextId() const { return contextId_; }
+
+protected:
+    Window();
+    /// Implementations call this whenever they make their context current,
+    /// and with current = false when it stops existing.
+    void NoteCurrent(bool current);
+
+private:
+    uint64_t contextId_;
 };
 
 }  // namespace zk

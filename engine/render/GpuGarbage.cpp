@@ -1,48 +1,64 @@
 #include "engine/render/GpuGarbage.h"
 
+#include <algorithm>
+
+#include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 
 namespace zk::GpuGarbage {
 
 namespace {
-struct Lists {
-    std::vector<GLuint> buffers, arrays, textures, framebuffers, renderbuffers;
+enum Kind { kBuffer, kArray, kTexture, kFramebuffer };
+struct Entry {
+    Kind kind;
+    GLuint name;
+    uint64_t context;
 };
-Lists& L() {
-    static Lists l;
+std::vector<Entry>& L() {
+    static std::vector<Entry> l;
     return l;
+}
+void Add(Kind kind, uint32_t name, uint64_t context) {
+    if (name && context) L().push_back({kind, name, context});
 }
 }  // namespace
 
-void Buffer(uint32_t name) {
-    if (name) L().buffers.push_back(name);
+void Buffer(uint32_t name, uint64_t context) {
+    Add(kBuffer, name, context);
 }
-void VertexArray(uint32_t name) {
-    if (name) L().arrays.push_back(name);
+void VertexArray(uint32_t name, uint64_t context) {
+    Add(kArray, name, context);
 }
-void Texture(uint32_t name) {
-    if (name) L().textures.push_back(name);
+void Texture(uint32_t name, uint64_t context) {
+    Add(kTexture, name, context);
 }
-void Framebuffer(uint32_t name) {
-    if (name) L().framebuffers.push_back(name);
-}
-void Renderbuffer(uint32_t name) {
-    if (name) L().renderbuffers.push_back(name);
+void Framebuffer(uint32_t name, uint64_t context) {
+    Add(kFramebuffer, name, context);
 }
 
 void Flush() {
-    Lists& l = L();
-    if (!l.buffers.empty())
-        glDeleteBuffers(static_cast<GLsizei>(l.buffers.size()), l.buffers.data());
-    if (!l.arrays.empty())
-        glDeleteVertexArrays(static_cast<GLsizei>(l.arrays.size()), l.arrays.data());
-    if (!l.textures.empty())
-        glDeleteTextures(static_cast<GLsizei>(l.textures.size()), l.textures.data());
-    if (!l.framebuffers.empty())
-        glDeleteFramebuffers(static_cast<GLsizei>(l.framebuffers.size()), l.framebuffers.data());
-    if (!l.renderbuffers.empty())
-        glDeleteRenderbuffers(static_cast<GLsizei>(l.renderbuffers.size()), l.renderbuffers.data());
-    l = Lists{};
+    const uint64_t current = Window::currentContextId();
+    auto& l = L();
+    for (const Entry& e : l) {
+        if (e.context != current) continue;
+        switch (e.kind) {
+            case kBuffer:
+                glDeleteBuffers(1, &e.name);
+                break;
+            case kArray:
+                glDeleteVertexArrays(1, &e.name);
+                break;
+            case kTexture:
+                glDeleteTextures(1, &e.name);
+                break;
+            case kFramebuffer:
+                glDeleteFramebuffers(1, &e.name);
+                break;
+        }
+    }
+    l.erase(
+        std::remove_if(l.begin(), l.end(), [&](const Entry& e) { return e.context == current; }),
+        l.end());
 }
 
 }  // namespace zk::GpuGarbage

@@ -8,10 +8,17 @@
 namespace zk {
 
 GpuMesh::~GpuMesh() {
-    GpuGarbage::VertexArray(vao);
-    GpuGarbage::Buffer(vertexBuffer);
-    GpuGarbage::Buffer(skinBuffer);
-    GpuGarbage::Buffer(indexBuffer);
+    GpuGarbage::VertexArray(vao, context);
+    GpuGarbage::Buffer(vertexBuffer, context);
+    GpuGarbage::Buffer(skinBuffer, context);
+    GpuGarbage::Buffer(indexBuffer, context);
+}
+
+void GpuMesh::Reset() {
+    vao = vertexBuffer = skinBuffer = indexBuffer = 0;
+    geometryVersion = skinVersion = 0;
+    hasColors = hasSkin = false;
+    ranges.clear();
 }
 
 Mesh::Mesh() {

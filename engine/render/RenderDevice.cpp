@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuGarbage.h"
@@ -136,6 +137,9 @@ void UploadSkin(const Mesh& mesh, GpuMesh& g) {
 
 GpuMesh& Prepare(Mesh& mesh) {
     GpuMesh& g = mesh.gpu();
+    const uint64_t context = Window::currentContextId();
+    if (g.vao && g.context != context) g.Reset();
+    g.context = context;
     if (g.geometryVersion != mesh.geometryVersion()) UploadGeometry(mesh, g);
     if (g.skinVersion != mesh.skinVersion()) UploadSkin(mesh, g);
     return g;
@@ -182,6 +186,7 @@ Matrix4x4 LookView(const Vector3& eye, const Vector3& forward) {
 struct RenderDevice::Impl {
     std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
     GlProgram sky, ui, skinFeedback;
+    uint64_t context = 0;   // the context this device was initialised in
     bool feedback = false;  // transform feedback skinning available
     bool skinOnce = true;
     struct SkinSlot {
@@ -234,16 +239,17 @@ struct RenderDevice::Impl {
 RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
 
 RenderDevice::~RenderDevice() {
+    const uint64_t c = impl_->context;
     for (auto& slot : impl_->skinSlots) {
-        GpuGarbage::Buffer(slot.buffer);
-        GpuGarbage::VertexArray(slot.vao);
+        GpuGarbage::Buffer(slot.buffer, c);
+        GpuGarbage::VertexArray(slot.vao, c);
     }
-    GpuGarbage::VertexArray(impl_->emptyVao);
-    GpuGarbage::VertexArray(impl_->uiVao);
-    GpuGarbage::Buffer(impl_->uiBuffer);
-    GpuGarbage::Framebuffer(impl_->shadowFbo);
-    GpuGarbage::Texture(impl_->shadowTexture);
-    GpuGarbage::Flush();
+    GpuGarbage::VertexArray(impl_->emptyVao, c);
+    GpuGarbage::VertexArray(impl_->uiVao, c);
+    GpuGarbage::Buffer(impl_->uiBuffer, c);
+    GpuGarbage::Framebuffer(impl_->shadowFbo, c);
+    GpuGarbage::Texture(impl_->shadowTexture, c);
+    if (Window::currentContextId() == c) GpuGarbage::Flush();
 }
 
 void RenderDevice::SetSkinOnce(bool on) {
@@ -263,6 +269,7 @@ bool RenderDevice::Initialize() {
                      epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
+    impl_->context = Window::currentContextId();
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRenderer_ = r ? r : "unknown";
     Impl& m = *impl_;

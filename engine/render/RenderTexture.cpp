@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuGarbage.h"
 
@@ -18,10 +19,14 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::Release() {
-    GpuGarbage::Framebuffer(framebuffer_);
-    GpuGarbage::Texture(color_);
-    GpuGarbage::Texture(depth_);
+    GpuGarbage::Framebuffer(framebuffer_, context_);
+    GpuGarbage::Texture(color_, context_);
+    GpuGarbage::Texture(depth_, context_);
     framebuffer_ = color_ = depth_ = 0;
+}
+
+void RenderTexture::Check() {
+    if (framebuffer_ && context_ != Window::currentContextId()) framebuffer_ = color_ = depth_ = 0;
 }
 
 void RenderTexture::Resize(int width, int height) {
@@ -34,6 +39,7 @@ void RenderTexture::Resize(int width, int height) {
 }
 
 void RenderTexture::Create() {
+    context_ = Window::currentContextId();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -61,17 +67,20 @@ void RenderTexture::Create() {
 }
 
 uint32_t RenderTexture::GlTexture() {
+    Check();
     if (!framebuffer_) Create();
     ApplySampling(color_);
     return color_;
 }
 
 uint32_t RenderTexture::GlFramebuffer() {
+    Check();
     if (!framebuffer_) Create();
     return framebuffer_;
 }
 
 uint32_t RenderTexture::GlDepthTexture() {
+    Check();
     if (!framebuffer_) Create();
     return depth_;
 }

@@ -33,6 +33,8 @@ private:
     void Release();
     int width_, height_, depthBits_;
     uint32_t framebuffer_ = 0, color_ = 0, depth_ = 0;
+    uint64_t context_ = 0;  // Window::contextId() the names belong to
+    void Check();           // forgets names made in another context
 };
 
 }  // namespace zk

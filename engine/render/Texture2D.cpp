@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/ImageFile.h"
@@ -29,7 +30,7 @@ Texture2D::Texture2D(int width, int height)
       pixels_(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255)) {}
 
 Texture2D::~Texture2D() {
-    GpuGarbage::Texture(texture_);
+    GpuGarbage::Texture(texture_, context_);
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
@@ -95,7 +96,14 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 uint32_t Texture2D::GlTexture() {
+    if (texture_ && context_ != Window::currentContextId()) {
+        // Made in another context: that name means nothing here.
+        texture_ = 0;
+        uploaded_ = 0;
+        uploadedW_ = uploadedH_ = 0;
+    }
     if (!texture_) {
+        context_ = Window::currentContextId();
         glGenTextures(1, &texture_);
         samplingApplied_ = false;
     }

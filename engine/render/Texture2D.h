@@ -48,6 +48,7 @@ private:
     std::vector<Color32> pixels_;
     uint64_t version_ = 1, uploaded_ = 0;
     uint32_t texture_ = 0;
+    uint64_t context_ = 0;  // Window::contextId() texture_ belongs to
     int uploadedW_ = 0, uploadedH_ = 0;
 };
 
