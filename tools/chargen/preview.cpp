@@ -1,7 +1,8 @@
 // chargen_preview: draws the generated character through the engine's own
 // glb loader and renderer, headless, to PNG files for looking at.
 //   chargen_preview ASSETDIR OUTDIR
-// Writes bind.png (front, side and back in the bind pose) and pose.png (a
+// Writes bind.png (front, side and back in the bind pose), face.png (the head
+// close up, lids half open) and pose.png (a
 // swing pose: knees and elbows bent, the sword in the right hand, the eyes on
 // the head, lids half open) and cut.png (head, left arm and right shin cut
 // off by the game's rebinding and pulled away, showing the tears). With CHARGEN_PREVIEW_AS_LOADED
@@ -219,10 +220,15 @@ int main(int argc, char** argv) {
     };
 
     const int w = 360, h = 640;
-    const auto shoot = [&](const Pose& pose, float lid, const char* file) {
-        // Front, side and back views side by side.
-        const Vector3 at(0, 1.0f, 0);
-        const Vector3 eyes[3] = {{0.6f, 1.3f, 4.2f}, {4.2f, 1.3f, 0.3f}, {-1.5f, 1.6f, -4.0f}};
+    const auto shoot = [&](const Pose& pose, float lid, const char* file, bool face = false) {
+        // Front, side and back views side by side (or of the face).
+        const Vector3 at = face ? Vector3(0, 1.68f, 0) : Vector3(0, 1.0f, 0);
+        Vector3 eyes[3] = {{0.6f, 1.3f, 4.2f}, {4.2f, 1.3f, 0.3f}, {-1.5f, 1.6f, -4.0f}};
+        if (face) {
+            eyes[0] = {0.25f, 1.80f, 1.1f};
+            eyes[1] = {1.1f, 1.75f, 0.4f};
+            eyes[2] = {-0.2f, 2.6f, 0.6f};
+        }
         Image sheet;
         sheet.width = w * 3;
         sheet.height = h;
@@ -243,6 +249,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Vector3> none(rig.size());
     shoot(PoseRig(rig, none), 55, "bind.png");
+    shoot(PoseRig(rig, none), 55, "face.png", true);
 
     // A swing: sword arm forward and up, off arm bent, a step forward.
     std::vector<Vector3> turns(rig.size());
