@@ -314,6 +314,35 @@ TEST(RenderDevice, UiDrawListDrawsRectsInPixelsOverTheScene) {
     EXPECT_TRUE(Near(img.at(12, 2), Color32(0, 0, 255)));
 }
 
+TEST(RenderDevice, SharedResourcesWorkInASecondContextAndBackInTheFirst) {
+    ZK_REQUIRE_GL();
+    auto quad = Primitives::Quad(1);
+    auto red = Unlit(Color::red());  // samples the shared white texture
+    auto draw = [&](RenderDevice& device) {
+        RenderTexture target(16, 16);
+        DrawItem item;
+        item.mesh = quad.get();
+        item.material = red.get();
+        device.BeginFrame();
+        device.RenderView(MakeView(target, {0, 0, -1}, Quaternion::identity(), 90),
+                          EnvironmentData{}, {item});
+        return target.ReadPixels().at(8, 8);
+    };
+    EXPECT_TRUE(Near(draw(*gl->device), Color32(255, 0, 0)));
+    {
+        WindowConfig config;
+        config.headless = true;
+        auto second = Window::Create(config);
+        ASSERT_NE(second, nullptr);
+        second->MakeCurrent();
+        RenderDevice device;
+        ASSERT_TRUE(device.Initialize());
+        EXPECT_TRUE(Near(draw(device), Color32(255, 0, 0)));
+    }
+    gl->window->MakeCurrent();
+    EXPECT_TRUE(Near(draw(*gl->device), Color32(255, 0, 0)));
+}
+
 TEST(ImageFile, PngRoundTripKeepsPixelsAndBottomRowFirstOrder) {
     Image img;
     img.width = 3;
