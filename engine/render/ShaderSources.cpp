@@ -112,11 +112,13 @@ float SunShadow(vec3 n) {
     vec4 c = uShadowMatrix * vec4(vWorldPos + n * uShadowNormalBias, 1.0);
     vec3 s = c.xyz / c.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uShadowTexel, s.z));
-    return lit / 9.0;
+    // Four bilinear comparisons half a texel apart: a 3x3 texel footprint.
+    vec2 d = 0.5 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), s.z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), s.z));
+    return lit * 0.25;
 }
 
 void main() {
