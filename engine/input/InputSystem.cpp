@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace zk {
 
@@ -68,6 +69,9 @@ void InputSystem::Deliver(const PlatformEvent& e) {
 }
 
 void InputSystem::OnPreUpdate() {
+    // Fresh canvas layout for this frame's raycasts and for every Update that
+    // converts screen points (a resize, a HUD made last frame).
+    Canvas::LayoutAll(world());
     // Swap out first: a handler may push events (they wait for the next frame).
     std::vector<PlatformEvent> events;
     events.swap(queue_);

@@ -96,6 +96,13 @@ void Canvas::Layout(int screenWidth, int screenHeight) {
     LayoutBelow(go);
 }
 
+void Canvas::Awake() {
+    // Only with a RectTransform already there: components must not be added
+    // while the object is entering the world.
+    if (isRootCanvas() && gameObject().GetComponent<RectTransform>())
+        Layout(Screen::width(), Screen::height());
+}
+
 void Canvas::CollectGraphics(std::vector<Entry>& out) const {
     Collect(gameObject(), 1.0f, true, appliedScale_, out);
 }

@@ -63,6 +63,11 @@ public:
     /// The canvas's graphics hit at a screen point, topmost last.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
 
+    /// A root canvas lays itself out as it enters the world, so elements made
+    /// with it (a HUD taken from a pool mid-frame) have their screen places
+    /// at once.
+    void Awake() override;
+
     /// Active root canvases of a world in drawing order.
     static std::vector<Canvas*> RootCanvases(const World& world);
     /// Lays out every root canvas for the current screen (Screen::width/height).

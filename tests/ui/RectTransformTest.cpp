@@ -163,3 +163,30 @@ TEST(Canvas, ReferenceResolutionScalesWithTheScreen) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(Canvas, TreeEnteringTheWorldIsPlacedAtOnce) {
+    Screen::ResetResolution();
+    Screen::SetNativeSize(540, 960);
+    // Built outside any world, as a prefab copy is, then adopted: no layout
+    // pass has run, yet the corner element already sits in its corner.
+    auto root = std::make_unique<GameObject>("Hud");
+    root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    auto child = std::make_unique<GameObject>("Corner");
+    auto* rt = child->AddComponent<RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({100, 100});
+    rt->SetAnchoredPosition({-20, -20});
+    root->AdoptChild(std::move(child));
+    World world;
+    world.Adopt(std::move(root));
+    ExpectCorners(*rt, {480, 900}, {530, 950}, "corner");
+}
+
+}  // namespace
+}  // namespace zk
