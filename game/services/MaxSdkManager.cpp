@@ -33,14 +33,8 @@ void MaxSdkManager::Note(const std::string& what) const {
 
 void MaxSdkManager::Initialize(FirebaseManager* analytics) {
     firebaseManager = analytics;
-    if (!sdk_) {
-        auto local = std::make_unique<LocalAdMediation>(ServiceConfig::Get().adMediation);
-        if (world()) {
-            zk::GameObject* screen = world()->CreateGameObject("AdScreen", &transform());
-            screen->AddComponent<LocalAdScreen>()->Bind(local.get());
-        }
-        sdk_ = std::move(local);
-    }
+    if (!sdk_) sdk_ = std::make_unique<LocalAdMediation>(ServiceConfig::Get().adMediation);
+    EnsureScreen();
     AdMediationEvents& e = sdk_->events();
     e.onSdkInitialized = [this] { OnSdkInitialized(); };
     e.onInterstitialLoadFailed = [this](const std::string&, const AdErrorInfo&) {
@@ -182,8 +176,19 @@ void MaxSdkManager::OpenMediationDebugger() {
     if (initialized) sdk_->ShowMediationDebugger();
 }
 
+void MaxSdkManager::EnsureScreen() {
+    // The app driver may initialise this service before its object has
+    // entered the world; the overlay is then made on the first frame.
+    auto* local = dynamic_cast<LocalAdMediation*>(sdk_.get());
+    if (!local || screen_ || !world()) return;
+    zk::GameObject* screen = world()->CreateGameObject("AdScreen", &transform());
+    screen_ = screen->AddComponent<LocalAdScreen>();
+    screen_->Bind(local);
+}
+
 void MaxSdkManager::Update() {
     SdkCallbacks::Pump();
+    EnsureScreen();
 }
 
 void MaxSdkManager::OnDestroy() {

@@ -14,6 +14,7 @@
 namespace zarvik {
 
 class FirebaseManager;
+class LocalAdScreen;
 
 class MaxSdkManager : public zk::Component {
     ZK_COMPONENT(MaxSdkManager, zk::Component)
@@ -58,9 +59,11 @@ public:
 private:
     void OnAdRevenuePaid(const char* adType, const AdInfo* info);
     void Note(const std::string& what) const;
+    void EnsureScreen();
 
     std::unique_ptr<AdMediationSdk> sdk_;
     std::string mediationSource_;
+    zk::Ref<LocalAdScreen> screen_;
 };
 
 }  // namespace zarvik

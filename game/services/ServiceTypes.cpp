@@ -10,6 +10,7 @@
 #include "game/services/sdk/LocalAdScreen.h"
 #include "game/services/sdk/LocalAudioAdIcon.h"
 #include "game/services/sdk/LocalReviewDialog.h"
+#include "game/services/sdk/StarGraphic.h"
 
 namespace zarvik {
 
@@ -24,6 +25,7 @@ void RegisterServiceTypes() {
     ComponentRegistry::Register<LocalAdScreen>();
     ComponentRegistry::Register<LocalAudioAdIcon>();
     ComponentRegistry::Register<LocalReviewDialog>();
+    ComponentRegistry::Register<StarGraphic>();
 }
 
 }  // namespace zarvik

@@ -21,7 +21,7 @@ void LocalAudioAdIcon::Bind(LocalAudioAds* sdk, std::string placementId) {
     zk::GameObject* icon = B::Rect(*canvas, "Icon", {0, 0}, {0, 0}, {0, 0}, {kSize, kSize});
     B::AddImage(*icon, {0.55f, 0.2f, 0.85f, 1}, kSize / 2, true);
     zk::GameObject* note = B::Fill(*icon, "Text");
-    B::AddText(*note, "\xE2\x99\xAA", 90, zk::TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
+    B::AddText(*note, "AD", 56, zk::TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
     zk::GameObject* bar = B::Rect(*icon, "Progress", {0, 0}, {0, 0}, {0, 1}, {0, 14}, {0, -10});
     B::AddImage(*bar, {1, 0.85f, 0.2f, 1}, 7);
     progress_ = bar->GetComponent<zk::RectTransform>();

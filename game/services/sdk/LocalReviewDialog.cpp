@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/sdk/ClickAction.h"
 #include "game/services/sdk/LocalStoreReview.h"
 #include "game/services/sdk/OverlayBuilder.h"
+#include "game/services/sdk/StarGraphic.h"
 
 namespace zarvik {
 
@@ -29,10 +31,14 @@ void LocalReviewDialog::Bind(LocalStoreReview* sdk) {
     for (int i = 0; i < 5; ++i) {
         int stars = i + 1;
         float x = (static_cast<float>(i) - 2.0f) * 150.0f;
-        zk::GameObject* star =
-            B::Button(*panel, "Star" + std::to_string(stars), "\xE2\x98\x85", {0.5f, 0.5f},
-                      {0.5f, 0.5f}, {130, 130}, {x, -40}, {1, 1, 1, 0}, {0.98f, 0.72f, 0.1f, 1},
-                      110, [target, stars] { target->Finish(stars); });
+        // A clear hit area around the drawn star takes the click.
+        zk::GameObject* star = B::Rect(*panel, "Star" + std::to_string(stars), {0.5f, 0.5f},
+                                       {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {x, -20});
+        B::AddImage(*star, {1, 1, 1, 0}, 0, true);
+        star->AddComponent<ClickAction>()->onClick = [target, stars] { target->Finish(stars); };
+        zk::GameObject* shape = B::Fill(*star, "Shape");
+        shape->AddComponent<StarGraphic>()->SetColor({0.98f, 0.72f, 0.1f, 1});
+        shape->GetComponent<StarGraphic>()->SetRaycastTarget(false);
         stars_.emplace_back(star);
     }
     close_ = B::Button(*panel, "CloseButton", "Not now", {0.5f, 0}, {0.5f, 0}, {360, 110}, {0, 40},

@@ -38,8 +38,8 @@ zk::GameObject* OverlayBuilder::Fill(zk::GameObject& parent, const std::string& 
     return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
 }
 
-zk::ui::Image* OverlayBuilder::AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius,
-                                    bool raycastTarget) {
+zk::ui::Image* OverlayBuilder::AddImage(zk::GameObject& go, const zk::Color& color,
+                                        float cornerRadius, bool raycastTarget) {
     auto* image = go.AddComponent<zk::Image>();
     image->SetColor(color);
     image->SetCornerRadius(cornerRadius);

@@ -32,8 +32,8 @@ public:
                                 zk::Vector2 size, zk::Vector2 position = {});
     /// A rectangle stretched over its whole parent.
     static zk::GameObject* Fill(zk::GameObject& parent, const std::string& name);
-    static zk::ui::Image* AddImage(zk::GameObject& go, const zk::Color& color, float cornerRadius = 0,
-                               bool raycastTarget = false);
+    static zk::ui::Image* AddImage(zk::GameObject& go, const zk::Color& color,
+                                   float cornerRadius = 0, bool raycastTarget = false);
     static zk::Text* AddText(zk::GameObject& go, const std::string& text, int fontSize,
                              zk::TextAnchor alignment, const zk::Color& color, bool bold = false);
     /// A rounded button with a centred label that runs onClick when clicked.
