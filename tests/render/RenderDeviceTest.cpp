@@ -314,6 +314,50 @@ TEST(RenderDevice, UiDrawListDrawsRectsInPixelsOverTheScene) {
     EXPECT_TRUE(Near(img.at(12, 2), Color32(0, 0, 255)));
 }
 
+TEST(RenderDevice, FogFadesDistantSurfacesAndPointLightsReachOnlyTheirRange) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(64, 64);
+    auto quad = Primitives::Quad(1);
+    auto red = Unlit(Color::red());
+    ViewData view = MakeView(target, {0, 0, 0}, Quaternion::identity(), 60);
+    DrawItem nearItem, farItem;
+    nearItem.mesh = farItem.mesh = quad.get();
+    nearItem.material = farItem.material = red.get();
+    nearItem.model = Matrix4x4::Translate({-0.4f, 0, 1});
+    farItem.model = Matrix4x4::TRS({30, 0, 60}, Quaternion::identity(), {60, 60, 1});
+    EnvironmentData env;
+    env.fog = true;
+    env.fogMode = FogMode::Linear;
+    env.fogStart = 0;
+    env.fogEnd = 50;
+    env.fogColor = Color(0, 1, 0);
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, env, {nearItem, farItem});
+    Image img = target.ReadPixels();
+    Color32 n = img.at(20, 32), f = img.at(60, 32);
+    EXPECT_GT(n.r, 240) << int(n.r) << "," << int(n.g);  // 2% into the fog
+    EXPECT_EQ(f.r, 0);                                   // beyond its end: all fog
+    EXPECT_EQ(f.g, 255);
+
+    // A point light 1 m above a dark floor lights the spot under it only.
+    RenderTexture floorTarget(64, 64);
+    auto floor = Primitives::Plane(20);
+    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    DrawItem fl;
+    fl.mesh = floor.get();
+    fl.material = white.get();
+    EnvironmentData dark;
+    dark.ambientMode = AmbientMode::Flat;
+    dark.ambientSky = Color::black();
+    dark.pointLights.push_back({{0, 1, 0}, 3, Color(1, 0.5f, 0), 1});
+    ViewData down = MakeView(floorTarget, {0, 8, 0}, Quaternion::Euler(90, 0, 0), 90);
+    gl->device->RenderView(down, dark, {fl});
+    Image lit = floorTarget.ReadPixels();
+    EXPECT_GT(lit.at(32, 32).r, 100);
+    EXPECT_NEAR(lit.at(32, 32).g * 2, lit.at(32, 32).r, 4);  // the light's colour
+    EXPECT_EQ(lit.at(2, 2).r, 0);                            // 8 m away: out of range
+}
+
 TEST(RenderDevice, SharedResourcesWorkInASecondContextAndBackInTheFirst) {
     ZK_REQUIRE_GL();
     auto quad = Primitives::Quad(1);
