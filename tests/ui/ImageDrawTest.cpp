@@ -92,3 +92,32 @@ TEST(Image, CanvasGroupAlphaMultipliesDownTheTree) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(Image, TexturedImageMapsItsUvRectAndBatchesByTexture) {
+    test::UiTestScene scene;
+    auto texture = Texture2D::FromPixels(2, 2, std::vector<Color32>(4, Color32(10, 20, 30)));
+    Image* a = scene.AddImage("A", nullptr, {0, 0}, {100, 50});
+    a->SetTexture(texture);
+    a->SetUvRect({0.5f, 0, 0.5f, 1});  // the right half of the texture
+    Image* b = scene.AddImage("B", nullptr, {0, 100}, {10, 10});
+    b->SetTexture(texture);
+    scene.AddImage("Plain", nullptr, {0, 200}, {10, 10});
+    UiDrawList list;
+    Canvas::DrawAll(scene.world, list);
+    ASSERT_EQ(list.batches.size(), 2u);  // A and B share one batch
+    EXPECT_EQ(list.batches[0].texture, texture.get());
+    EXPECT_EQ(list.batches[0].vertexCount, 12u);
+    EXPECT_EQ(list.batches[1].texture, nullptr);
+    for (size_t i = 0; i < 6; ++i) {
+        const UiVertex& v = list.vertices[i];
+        // Left edge (x = 220) samples u = 0.5, right edge (x = 320) u = 1.
+        EXPECT_FLOAT_EQ(v.uv.x, v.position.x < 270 ? 0.5f : 1.0f);
+        EXPECT_FLOAT_EQ(v.uv.y, v.position.y < 480 ? 0.0f : 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace zk
