@@ -4,8 +4,6 @@
 // the lowest int for fallback raycasters), then depth (higher first: drawn
 // later), then distance and index (lower first). The first one is what the
 // pointer is over.
-#include <climits>
-#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
