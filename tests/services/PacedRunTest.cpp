@@ -5,6 +5,7 @@
 #include "tests/services/ServiceFixture.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/NetworkReachability.h"
 #include "game/GameProgram.h"
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikLevel.h"
@@ -124,8 +125,9 @@ TEST_F(PacedRunTest, FifteenLevelsPaceInterstitialsAudioAdsBannerAndAnalytics) {
     EXPECT_GT(shown[0], 40.0);
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_GE(shownLevels[i], 1);
-        if (i > 0) EXPECT_GT(shown[i] - closed[i - 1], 40.0) << i;
-        if (i > 0) EXPECT_LT(shown[i] - closed[i - 1], 40.0 + 18.2 + 0.2) << "a due ad was skipped";
+        if (i == 0) continue;
+        EXPECT_GT(shown[i] - closed[i - 1], 40.0) << i;
+        EXPECT_LT(shown[i] - closed[i - 1], 40.0 + 18.2 + 0.2) << "a due ad was skipped";
     }
 
     // The audio icon ad follows the 1st, 3rd and 5th interstitial only.
@@ -196,6 +198,36 @@ TEST_F(PacedRunTest, FifteenLevelsPaceInterstitialsAudioAdsBannerAndAnalytics) {
                                {"event", "start_level"},
                                {"params", {{"level", "1"}}}}));
     EXPECT_EQ(second[29]["params"]["level"], "15");
+}
+
+}  // namespace
+}  // namespace zarvik::test
+
+namespace zarvik::test {
+namespace {
+
+TEST_F(PacedRunTest, OfflineTheRunWaitsAtTheNetworkWindowUntilReachabilityReturns) {
+    // No network from 50 s to 100 s of the run.
+    zk::NetworkReachability::SetSource([] {
+        zk::World* w = zk::World::active();
+        double t = w ? w->clock().unscaledTime : 0;
+        return t < 50 || t >= 100;
+    });
+    int code = Run({"--seconds", "130"});
+    zk::NetworkReachability::SetSource(nullptr);
+    ASSERT_EQ(code, 0);
+    std::vector<int> waitLevels;
+    std::vector<double> waits = Moments("network window waiting", &waitLevels);
+    ASSERT_EQ(waits.size(), 1u);
+    // Levels end at 18, 36 and 54 s: the third end finds no network.
+    EXPECT_NEAR(waits[0], 54.0, 1.0);
+    ASSERT_GE(report_["levels"].size(), 4u);
+    double nextStart = report_["levels"][3]["start"];
+    EXPECT_GE(nextStart, 100.0);
+    // The interstitial that was due goes on as soon as the network is back.
+    std::vector<double> shown = Moments("interstitial shown");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown[0], 100.0, 0.2);
 }
 
 }  // namespace
