@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Assets.h"
@@ -104,8 +105,8 @@ std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file,
 namespace {
 
 // glTF is right-handed with +x to the left of a model facing +z; this engine
-// has +x to the right. Mirroring x maps one onto the other and turns glTF's
-// counter-clockwise front faces into the clockwise ones used here.
+// has +x to the right. Mirroring x maps one onto the other; it also reverses
+// the winding, which the triangle lists undo by swapping two corners.
 Vector3 MirrorX(Vector3 v) {
     return {-v.x, v.y, v.z};
 }
@@ -286,6 +287,9 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
         } else {
             for (uint32_t i = 0; i < p.count; ++i) idx.push_back(base + i);
         }
+        // The mirror below turns every face inside out; swapping two corners
+        // turns it back (front faces keep (b - a) x (c - a) along the normal).
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
         for (uint32_t i : idx)
             if (i >= pos.size()) {
                 Log::Error("[Mesh.Load] " + file + ": index out of range");

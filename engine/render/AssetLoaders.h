@@ -7,7 +7,8 @@
 //   Texture2D <- .png
 //   Mesh      <- .glb  (glTF 2.0 binary: the first skinned mesh, else the first mesh;
 //                       primitives become submeshes; skin joints, weights, bind poses,
-//                       vertex colours; converted to this engine's +x-right space)
+//                       vertex colours; mirrored into this engine's +x-right space
+//                       with the faces kept outward)
 #include <filesystem>
 #include <memory>
 #include <string>

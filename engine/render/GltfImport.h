@@ -1,9 +1,9 @@
 #pragma once
 // glTF 2.0 binary (.glb) import shared by the mesh loader and the model
 // loader. Conversion to this engine: x is mirrored (glTF's +x is this
-// engine's -x for a model facing +z), which also turns glTF's
-// counter-clockwise front faces into the clockwise ones used here; v is
-// flipped so that v = 0 is the bottom of an image.
+// engine's -x for a model facing +z) and, since a mirror turns faces inside
+// out, two corners of every triangle are swapped; v is flipped so that v = 0
+// is the bottom of an image.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,6 +1,10 @@
 // Render components without drawing: material instances and property blocks,
 // camera conversions, the line ribbon, baking a skinned pose, and the loaders.
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -154,6 +158,49 @@ TEST(LineRenderer, RibbonFacesTheViewerWithInterpolatedWidthAndColour) {
     EXPECT_TRUE(items.empty());
 }
 
+// Triangles of a .glb's first mesh whose corners turn clockwise around their
+// normal, computed in the file's own right-handed space.
+int CountInwardGltfTriangles(const std::string& file) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromFile(&model, &err, &warn, file) || model.meshes.empty()) return -1;
+    auto floats = [&](int accessor, int i, int n) {
+        const auto& a = model.accessors[static_cast<size_t>(accessor)];
+        const auto& v = model.bufferViews[static_cast<size_t>(a.bufferView)];
+        const unsigned char* base =
+            model.buffers[static_cast<size_t>(v.buffer)].data.data() + v.byteOffset + a.byteOffset;
+        size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(n) * 4;
+        Vector3 out;
+        std::memcpy(&out, base + stride * static_cast<size_t>(i), 12);
+        return out;
+    };
+    int inward = 0;
+    for (const auto& prim : model.meshes[0].primitives) {
+        int P = prim.attributes.at("POSITION"), N = prim.attributes.at("NORMAL");
+        const auto& ia = model.accessors[static_cast<size_t>(prim.indices)];
+        const auto& iv = model.bufferViews[static_cast<size_t>(ia.bufferView)];
+        const unsigned char* ib = model.buffers[static_cast<size_t>(iv.buffer)].data.data() +
+                                  iv.byteOffset + ia.byteOffset;
+        auto index = [&](size_t k) -> int {
+            if (ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                uint16_t x;
+                std::memcpy(&x, ib + 2 * k, 2);
+                return x;
+            }
+            uint32_t x;
+            std::memcpy(&x, ib + 4 * k, 4);
+            return static_cast<int>(x);
+        };
+        for (size_t t = 0; t + 2 < ia.count; t += 3) {
+            Vector3 a = floats(P, index(t), 3), b = floats(P, index(t + 1), 3),
+                    c = floats(P, index(t + 2), 3), n = floats(N, index(t), 3);
+            inward += Vector3::Dot(Vector3::Cross(b - a, c - a), n) <= 0;
+        }
+    }
+    return inward;
+}
+
 struct FigureFixture : ::testing::Test {
     void SetUp() override {
         Assets::Clear();
@@ -184,12 +231,24 @@ TEST_F(FigureFixture, GlbLoaderReadsSkinColoursAndBindPosesInEngineSpace) {
     EXPECT_EQ(leftArmVerts, 24);
     Vector3 restLeftArm = mesh->bindposes()[3].inverse().GetPosition();
     EXPECT_NEAR(Vector3::Distance(restLeftArm, {-0.3f, 1.55f, 0}), 0, 1e-5);
-    // Front faces still wind clockwise after the conversion: face normals
-    // computed from the winding agree with the stored normals.
-    Mesh check(*mesh);
-    check.RecalculateNormals();
-    for (int i = 0; i < mesh->vertexCount(); i += 7)
-        EXPECT_GT(Vector3::Dot(check.normals()[i], mesh->normals()[i]), 0.5f) << i;
+    // Faces point outwards on both sides of the conversion: in the file by
+    // glTF's rule (read here straight from the file), and after loading by
+    // this engine's (face normals from the winding agree with the normals).
+    // The figure's own writer and the loader must not cancel each other out,
+    // so a model written by another tool is checked as well when present.
+    for (const char* name : {"scenes/render_test_figure", "Characters/Human"}) {
+        std::string file = std::string(ZK_SOURCE_DIR) + "/assets/" + name + ".glb";
+        if (!std::filesystem::exists(file)) continue;
+        EXPECT_EQ(CountInwardGltfTriangles(file), 0) << name;
+        auto loaded = LoadGlbMesh(file, name);
+        ASSERT_NE(loaded, nullptr);
+        Mesh check(*loaded);
+        check.RecalculateNormals();
+        int inward = 0;
+        for (int i = 0; i < loaded->vertexCount(); ++i)
+            inward += Vector3::Dot(check.normals()[i], loaded->normals()[i]) <= 0;
+        EXPECT_EQ(inward, 0) << name;
+    }
 
     EXPECT_EQ(Assets::Load<Mesh>("scenes/no_such_mesh"), nullptr);
     EXPECT_NE(Assets::Load<Mesh>("Builtin/Cube"), nullptr);

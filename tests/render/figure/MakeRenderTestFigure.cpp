@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
             joints.insert(joints.end(), {static_cast<uint16_t>(part.bone), 0, 0, 0});
             weights.insert(weights.end(), {1, 0, 0, 0});
         }
-        for (uint32_t i : box->GetTriangles(0)) idx.push_back(base + i);
+        const auto& tri = box->GetTriangles(0);
+        // The mirror turns faces inside out: swap two corners back.
+        for (size_t t = 0; t + 2 < tri.size(); t += 3)
+            idx.insert(idx.end(), {base + tri[t], base + tri[t + 2], base + tri[t + 1]});
     }
     const size_t vertexCount = pos.size() / 3;
 
