@@ -18,6 +18,20 @@ def floor(size_x=18, size_z=26):
         {"name": "FloorEdge", "position": [0, -1.1, 4], "scale": [size_x + 1.2, 1, size_z + 1.2],
          "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
                         {"type": "MeshRenderer", "materials": ["Materials/FloorEdge"]}]},
+    ] + walls(size_x, size_z)
+
+
+def walls(size_x, size_z, height=4.0, centre_z=4):
+    """Invisible walls round the floor: flung bodies bounce back into play."""
+    def wall(name, pos, size):
+        return {"name": name, "position": pos,
+                "components": [{"type": "BoxCollider", "size": size}]}
+    hx, hz = size_x / 2 + 0.5, size_z / 2 + 0.5
+    return [
+        wall("WallLeft", [-hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
+        wall("WallRight", [hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
+        wall("WallBack", [0, height / 2 - 0.5, centre_z - hz], [size_x + 2, height + 1, 1]),
+        wall("WallFront", [0, height / 2 - 0.5, centre_z + hz], [size_x + 2, height + 1, 1]),
     ]
 
 
