@@ -272,6 +272,17 @@ TEST_F(ObjectsManagerTest, DeactivatingTheHolderReleasesTheCopy) {
     EXPECT_FALSE(probe->gameObject().activeInHierarchy());
 }
 
+TEST_F(ObjectsManagerTest, CopiesDieWithTheLevelThatHoldsThem) {
+    PoolProbe* held = manager->SetParentLocal<PoolProbe>("Spark", &level->transform(), {0, 0, 0});
+    zk::Ref<PoolProbe> watch = held;
+    world.Destroy(level);
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(watch.get(), nullptr);
+    EXPECT_EQ(ChildCount("Spark"), 1);
+    EXPECT_NE(manager->GetItem("Spark"), nullptr);  // a fresh copy for the next level
+    EXPECT_EQ(ChildCount("Spark"), 2);
+}
+
 TEST_F(ObjectsManagerTest, InactivePlacementCountsAsFree) {
     PoolProbe* placed = manager->SetWorld<PoolProbe>("Spark", {2, 0, 0}, false);
     ASSERT_NE(placed, nullptr);
