@@ -9,7 +9,7 @@
 
 namespace zk {
 
-bool ReadPng(const std::string& path, Image& out) {
+bool ReadPng(const std::string& path, ImageData& out) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
@@ -26,7 +26,7 @@ bool ReadPng(const std::string& path, Image& out) {
     return true;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
         std::fprintf(stderr, "[WritePng] %s: empty or malformed image\n", path.c_str());
@@ -46,7 +46,7 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const ImageData& image) {
     std::vector<uint8_t> bytes;
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height)

@@ -8,16 +8,20 @@
 
 namespace zk {
 
-struct Image {
+struct ImageData {
     int width = 0, height = 0;
     std::vector<Color32> pixels;  ///< bottom row first
     Color32 at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-bool ReadPng(const std::string& path, Image& out);
+/// Transitional: the old name of ImageData, kept until every caller says
+/// ImageData. The UI module's Image component wants zk::Image for itself.
+using Image = ImageData;
+
+bool ReadPng(const std::string& path, ImageData& out);
 /// Creates missing parent folders. False (and a logged reason) on failure.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const ImageData& image);
 /// The PNG file's bytes; empty for an empty image.
-std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodePng(const ImageData& image);
 
 }  // namespace zk

@@ -195,7 +195,7 @@ void RenderSystem::SetScreenshotEvery(int frames, std::string dir) {
     everyDir_ = std::move(dir);
 }
 
-Image RenderSystem::ReadLastFrame() {
+ImageData RenderSystem::ReadLastFrame() {
     if (!device_) return {};
     if (stale_ || !frame_) RenderFrame();
     window_->MakeCurrent();
@@ -203,7 +203,7 @@ Image RenderSystem::ReadLastFrame() {
 }
 
 bool RenderSystem::SaveLastFrame(const std::string& path) {
-    Image img = ReadLastFrame();
+    ImageData img = ReadLastFrame();
     if (img.pixels.empty()) {
         Log::Error("[RenderSystem.SaveLastFrame] no frame to save to " + path);
         return false;

@@ -59,7 +59,7 @@ public:
     /// Writes the last drawn frame now. False without a frame or on I/O error.
     bool SaveLastFrame(const std::string& path);
     /// Reads the last drawn frame back (empty image without one).
-    Image ReadLastFrame();
+    ImageData ReadLastFrame();
 
     /// Wall time of the last RenderFrame call, milliseconds.
     double lastFrameMilliseconds() const { return lastFrameMs_; }

@@ -85,8 +85,8 @@ uint32_t RenderTexture::GlDepthTexture() {
     return depth_;
 }
 
-Image RenderTexture::ReadPixels() {
-    Image image;
+ImageData RenderTexture::ReadPixels() {
+    ImageData image;
     image.width = width_;
     image.height = height_;
     image.pixels.resize(static_cast<size_t>(width_) * height_);

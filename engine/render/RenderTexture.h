@@ -26,7 +26,7 @@ public:
     uint32_t GlFramebuffer();
     uint32_t GlDepthTexture();
     /// Reads the colour back, bottom row first.
-    Image ReadPixels();
+    ImageData ReadPixels();
 
 private:
     void Create();

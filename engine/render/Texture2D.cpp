@@ -34,7 +34,7 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
-    Image image;
+    ImageData image;
     if (!ReadPng(path, image)) return nullptr;
     auto t = std::make_shared<Texture2D>(image.width, image.height);
     t->pixels_ = std::move(image.pixels);
@@ -81,14 +81,14 @@ void Texture2D::Reinitialize(int width, int height) {
 }
 
 void Texture2D::ReadPixels(RenderTexture& source) {
-    Image image = source.ReadPixels();
+    ImageData image = source.ReadPixels();
     width_ = image.width;
     height_ = image.height;
     pixels_ = std::move(image.pixels);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
-    Image image;
+    ImageData image;
     image.width = width_;
     image.height = height_;
     image.pixels = pixels_;

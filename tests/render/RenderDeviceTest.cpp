@@ -60,14 +60,14 @@ TEST(RenderDevice, UnlitQuadFacingCameraCoversCentreAndBackfacesAreCulled) {
     item.material = red.get();
     gl->device->BeginFrame();
     gl->device->RenderView(view, EnvironmentData{}, {item});
-    Image front = target.ReadPixels();
+    ImageData front = target.ReadPixels();
     EXPECT_TRUE(Near(front.at(32, 32), Color32(255, 0, 0))) << int(front.at(32, 32).r);
     EXPECT_TRUE(Near(front.at(1, 1), Color32(0, 0, 255)));
 
     // Seen from behind, the quad's back face is culled.
     ViewData behind = MakeView(target, {0, 0, 2}, Quaternion::Euler(0, 180, 0));
     gl->device->RenderView(behind, EnvironmentData{}, {item});
-    Image back = target.ReadPixels();
+    ImageData back = target.ReadPixels();
     EXPECT_TRUE(Near(back.at(32, 32), Color32(0, 0, 255)));
 }
 
@@ -86,7 +86,7 @@ TEST(RenderDevice, ScreenOrientationIsBottomLeftOriginWithXRight) {
     top.model = Matrix4x4::Translate({0, 0.8f, 0});
     gl->device->BeginFrame();
     gl->device->RenderView(view, EnvironmentData{}, {right, top});
-    Image img = target.ReadPixels();
+    ImageData img = target.ReadPixels();
     // World +x appears on the right, +y at the top (rows counted from the bottom).
     EXPECT_TRUE(Near(img.at(32 + 16, 32), Color32(255, 0, 0)));
     EXPECT_TRUE(Near(img.at(32, 32 + 16), Color32(0, 255, 0)));
@@ -111,14 +111,14 @@ TEST(RenderDevice, PropertyBlockAndTextureOffsetOverrideWithoutTouchingMaterial)
 
     gl->device->BeginFrame();
     gl->device->RenderView(view, EnvironmentData{}, {item});
-    Image plain = target.ReadPixels();
+    ImageData plain = target.ReadPixels();
     EXPECT_TRUE(Near(plain.at(16, 32), Color32(0, 0, 0)));
     EXPECT_TRUE(Near(plain.at(48, 32), Color32(255, 255, 255)));
 
     // Offset by half a texture: the halves swap.
     mat->SetMainTextureOffset({0.5f, 0});
     gl->device->RenderView(view, EnvironmentData{}, {item});
-    Image shifted = target.ReadPixels();
+    ImageData shifted = target.ReadPixels();
     EXPECT_TRUE(Near(shifted.at(16, 32), Color32(255, 255, 255)));
     EXPECT_TRUE(Near(shifted.at(48, 32), Color32(0, 0, 0)));
 
@@ -126,7 +126,7 @@ TEST(RenderDevice, PropertyBlockAndTextureOffsetOverrideWithoutTouchingMaterial)
     block.SetColor("_Color", Color(1, 0, 0, 1));
     item.overrides = &block.properties;
     gl->device->RenderView(view, EnvironmentData{}, {item});
-    Image tinted = target.ReadPixels();
+    ImageData tinted = target.ReadPixels();
     EXPECT_TRUE(Near(tinted.at(16, 32), Color32(255, 0, 0)));
     EXPECT_EQ(mat->color(), Color::white());
 }
@@ -153,7 +153,7 @@ TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
     c.model = Matrix4x4::Translate({0, 1.5f, 0});
     gl->device->BeginFrame();
     gl->device->RenderView(view, env, {f, c});
-    Image img = target.ReadPixels();
+    ImageData img = target.ReadPixels();
     // The view's image x runs along world +x: the shadow falls right of the
     // cube (the sun shines towards +x), the left side stays lit.
     auto brightness = [&](int x, int y) { return img.at(x, y).r; };
@@ -166,7 +166,7 @@ TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
     // Without shadows the same spot is lit.
     env.sun.shadows = false;
     gl->device->RenderView(view, env, {f, c});
-    Image noShadow = target.ReadPixels();
+    ImageData noShadow = target.ReadPixels();
     EXPECT_GT(noShadow.at(64 + 38, 64).r, 150);
 }
 
@@ -202,7 +202,7 @@ TEST(RenderDevice, OffScreenCasterIsCulledFromTheViewButStillShadowsIt) {
     EXPECT_EQ(gl->device->stats().culled, 2);
     EXPECT_EQ(gl->device->stats().drawCalls, 1);
     EXPECT_EQ(gl->device->stats().shadowDrawCalls, 2);  // floor and the near cube
-    Image img = target.ReadPixels();
+    ImageData img = target.ReadPixels();
     // x = -2 m on the floor is about 27 px from the left.
     EXPECT_LT(img.at(27, 64).r, 90);
     EXPECT_GT(img.at(100, 64).r, 150);
@@ -270,7 +270,7 @@ TEST(RenderDevice, GpuSkinningMatchesCpuSkinningAndFollowsReuploadedWeights) {
         gl->device->RenderView(view, EnvironmentData{}, {item});
         return target.ReadPixels();
     };
-    auto differing = [](const Image& a, const Image& b) {
+    auto differing = [](const ImageData& a, const ImageData& b) {
         int d = 0;
         for (size_t i = 0; i < a.pixels.size(); ++i)
             if (!Near(a.pixels[i], b.pixels[i], 0)) ++d;
@@ -278,8 +278,8 @@ TEST(RenderDevice, GpuSkinningMatchesCpuSkinningAndFollowsReuploadedWeights) {
     };
 
     gl->device->BeginFrame();
-    Image gpu = renderGpu();
-    Image cpu = renderCpu();
+    ImageData gpu = renderGpu();
+    ImageData cpu = renderCpu();
     EXPECT_EQ(differing(gpu, cpu), 0);
     // Bent: the upper half points along +x (right of centre), nothing above.
     EXPECT_TRUE(Near(gpu.at(48 + 12, 48), Color32(255, 255, 255)));
@@ -289,7 +289,7 @@ TEST(RenderDevice, GpuSkinningMatchesCpuSkinningAndFollowsReuploadedWeights) {
     std::vector<BoneWeight> w = bar.mesh->boneWeights();
     for (auto& b : w) b.boneIndex0 = 0;
     bar.mesh->SetBoneWeights(w);
-    Image straight = renderGpu();
+    ImageData straight = renderGpu();
     EXPECT_EQ(differing(straight, renderCpu()), 0);
     EXPECT_TRUE(Near(straight.at(48, 48 + 12), Color32(255, 255, 255)));
     EXPECT_TRUE(Near(straight.at(48 + 12, 48), Color32(0, 0, 255)));
@@ -306,7 +306,7 @@ TEST(RenderDevice, UiDrawListDrawsRectsInPixelsOverTheScene) {
     // Half-transparent green over the red one's right half.
     ui.AddRect(15, 5, 30, 15, 0, 0, 1, 1, Color32(0, 255, 0, 128));
     gl->device->DrawUi(ui, target);
-    Image img = target.ReadPixels();
+    ImageData img = target.ReadPixels();
     EXPECT_TRUE(Near(img.at(12, 10), Color32(255, 0, 0)));
     EXPECT_TRUE(Near(img.at(17, 10), Color32(127, 128, 0), 3));
     EXPECT_TRUE(Near(img.at(25, 10), Color32(0, 128, 127), 3));
@@ -333,7 +333,7 @@ TEST(RenderDevice, FogFadesDistantSurfacesAndPointLightsReachOnlyTheirRange) {
     env.fogColor = Color(0, 1, 0);
     gl->device->BeginFrame();
     gl->device->RenderView(view, env, {nearItem, farItem});
-    Image img = target.ReadPixels();
+    ImageData img = target.ReadPixels();
     Color32 n = img.at(20, 32), f = img.at(60, 32);
     EXPECT_GT(n.r, 240) << int(n.r) << "," << int(n.g);  // 2% into the fog
     EXPECT_EQ(f.r, 0);                                   // beyond its end: all fog
@@ -352,7 +352,7 @@ TEST(RenderDevice, FogFadesDistantSurfacesAndPointLightsReachOnlyTheirRange) {
     dark.pointLights.push_back({{0, 1, 0}, 3, Color(1, 0.5f, 0), 1});
     ViewData down = MakeView(floorTarget, {0, 8, 0}, Quaternion::Euler(90, 0, 0), 90);
     gl->device->RenderView(down, dark, {fl});
-    Image lit = floorTarget.ReadPixels();
+    ImageData lit = floorTarget.ReadPixels();
     EXPECT_GT(lit.at(32, 32).r, 100);
     EXPECT_NEAR(lit.at(32, 32).g * 2, lit.at(32, 32).r, 4);  // the light's colour
     EXPECT_EQ(lit.at(2, 2).r, 0);                            // 8 m away: out of range
@@ -388,14 +388,14 @@ TEST(RenderDevice, SharedResourcesWorkInASecondContextAndBackInTheFirst) {
 }
 
 TEST(ImageFile, PngRoundTripKeepsPixelsAndBottomRowFirstOrder) {
-    Image img;
+    ImageData img;
     img.width = 3;
     img.height = 2;
     img.pixels = {{255, 0, 0},      {0, 255, 0},      {0, 0, 255},  // bottom row
                   {10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}};
     std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/roundtrip.png";
     ASSERT_TRUE(WritePng(path, img));
-    Image back;
+    ImageData back;
     ASSERT_TRUE(ReadPng(path, back));
     ASSERT_EQ(back.width, 3);
     ASSERT_EQ(back.height, 2);

@@ -53,7 +53,7 @@ TEST(RenderTarget, CameraRendersOnDemandIntoItsTargetWithTransparentBackground) 
     std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/transparent.png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    Image back;
+    ImageData back;
     ASSERT_TRUE(ReadPng(path, back));
     EXPECT_EQ(back.at(20, 15), Color32(255, 128, 0, 255));
     EXPECT_EQ(back.at(1, 1).a, 0);
@@ -95,7 +95,7 @@ TEST(RenderSystem, HeadlessDrawsOnlyFramesThatAreWrittenOrRead) {
 
     // Reading a stale frame draws it first.
     world.Tick(1.0 / 60);
-    Image img = render->ReadLastFrame();
+    ImageData img = render->ReadLastFrame();
     EXPECT_EQ(render->framesRendered(), 5);
     EXPECT_FALSE(img.pixels.empty());
 }

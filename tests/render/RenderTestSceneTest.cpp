@@ -24,7 +24,7 @@ namespace {
 struct SceneRun {
     World world;
     RenderSystem* render = nullptr;
-    Image frame;
+    ImageData frame;
 };
 
 void RunScene(SceneRun& run, Window& window, int frames) {
@@ -47,7 +47,7 @@ void RunScene(SceneRun& run, Window& window, int frames) {
 struct Rgb {
     int r, g, b;
 };
-Rgb At(const Image& img, const Camera& cam, const Vector3& world) {
+Rgb At(const ImageData& img, const Camera& cam, const Vector3& world) {
     Vector3 s = cam.WorldToScreenPoint(world);
     int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
     EXPECT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << x << "," << y;
@@ -71,7 +71,7 @@ TEST(RenderTestScene, HeadlessScreenshotShowsEveryPartOfTheScene) {
 
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    const Image& img = run.frame;
+    const ImageData& img = run.frame;
 
     // Sky above the scene: blue dominates.
     Color32 sky = img.at(270, 940);
@@ -83,7 +83,7 @@ TEST(RenderTestScene, HeadlessScreenshotShowsEveryPartOfTheScene) {
     Light* sun = run.world.Find("Directional Light")->GetComponent<Light>();
     sun->shadows = LightShadows::None;
     run.render->RenderFrame();
-    Image unshadowed = run.render->ReadLastFrame();
+    ImageData unshadowed = run.render->ReadLastFrame();
     sun->shadows = LightShadows::Soft;
     auto luma = [](Color32 c) { return c.r + c.g + c.b; };
     int darkened = 0;

@@ -30,7 +30,7 @@ TEST(SdlWindow, OffscreenContextDrawsAndPumpsInjectedTouches) {
         glViewport(0, 0, 16, 16);
         glClearColor(0, 1, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        Image img = target.ReadPixels();
+        ImageData img = target.ReadPixels();
         EXPECT_EQ(img.at(8, 8), Color32(0, 255, 0, 255));
     }
 
