@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -53,10 +55,27 @@ TEST(SaveCrash, RecordSurvivesSigkillAtAnyMoment) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zk_savecrash_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
+    // Kill within about eight saves of the start, however fast this disk
+    // syncs, so the moments spread over whole save cycles.
+    zk::Paths::SetDataDir(dir);
+    zk::Prefs::Reload();
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+        UserData probe;
+        probe.abTest2List.assign(20, "timing");
+        probe.Save();
+    }
+    const auto perSave = (std::chrono::steady_clock::now() - begin) / 5;
+    const int maxDelayUs = static_cast<int>(std::max<std::int64_t>(
+        2'000, 8 * std::chrono::duration_cast<std::chrono::microseconds>(perSave).count()));
+    zk::Prefs::DeleteAll();
+    zk::Prefs::Save();
+
     const unsigned seed = std::random_device{}();
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 20'000);
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::uniform_int_distribution<int> delayUs(0, maxDelayUs);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", kills within " + std::to_string(maxDelayUs) +
+                 " us");
 
     int errors = 0;
     auto previous = zk::Log::SetSink([&](zk::LogLevel level, std::string_view) {
