@@ -1,7 +1,8 @@
 // Loads assets/scenes/render_test.json, runs it headless for a few frames
 // and checks the screenshot where the scene's parts project to: shadows on
 // the floor, a figure posed by its bones in its vertex colours, a particle
-// burst, a line and the sky. The PNG is kept in the build folder to look at.
+// burst, a line and the sky, with the HUD ("Lv 1" and a button) on top. The
+// PNG is kept in the build folder to look at.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiOverlay.h"
 #include "tests/render/GlTestContext.h"
 
 namespace zk {
@@ -31,6 +34,7 @@ void RunScene(SceneRun& run, Window& window, int frames) {
     Assets::Clear();
     Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
     RegisterRenderModule();
+    RegisterUiModule();
     SceneSerializer::RegisterPrefabLoader();
     auto text = Assets::ReadText("scenes/render_test.json");
     ASSERT_TRUE(text.has_value());
@@ -39,6 +43,7 @@ void RunScene(SceneRun& run, Window& window, int frames) {
     run.world.MakeActive();
     run.render = run.world.AddSystem<RenderSystem>(&window);
     ASSERT_TRUE(run.render->ready());
+    UiOverlay::Install(*run.render);
     for (auto& r : roots) run.world.Adopt(std::move(r));
     for (int i = 0; i < frames; ++i) run.world.Tick(1.0 / 60.0);
     run.frame = run.render->ReadLastFrame();
@@ -117,6 +122,19 @@ TEST(RenderTestScene, HeadlessScreenshotShowsEveryPartOfTheScene) {
     Rgb blood = At(img, *cam, {0.2f, 1.8f, 1.5f});
     EXPECT_GT(blood.r, 100) << Str(blood);
     EXPECT_GT(blood.r, 3 * blood.g) << Str(blood);
+
+    // The HUD over it all: white "Lv 1" glyphs at the top centre, over sky,
+    // and the orange "Next" button at the bottom centre.
+    int white = 0;
+    for (int y = img.height - 140; y < img.height - 30; ++y)
+        for (int x = 170; x < 370; ++x) {
+            Color32 c = img.at(x, y);
+            white += c.r > 235 && c.g > 235 && c.b > 235;
+        }
+    EXPECT_GT(white, 300) << "Lv 1 text";
+    Color32 button = img.at(img.width / 2 - 100, 110);
+    EXPECT_GT(button.r, 200);
+    EXPECT_LT(button.b, 90);
 
     // The line, cyan at its start.
     Rgb line = At(img, *cam, {-1.8f, 0.05f, -1.4f});

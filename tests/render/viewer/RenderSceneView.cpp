@@ -15,6 +15,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiOverlay.h"
 
 int main(int argc, char** argv) {
     bool headless = false;
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     }
     zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
     zk::RegisterRenderModule();
+    zk::RegisterUiModule();
     zk::SceneSerializer::RegisterPrefabLoader();
     auto text = zk::Assets::ReadText(scene + ".json");
     if (!text) {
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     world.MakeActive();
     auto* render = world.AddSystem<zk::RenderSystem>(window.get());
     if (!render->ready()) return 5;
+    zk::UiOverlay::Install(*render);
     for (auto& r : roots) world.Adopt(std::move(r));
     std::vector<zk::PlatformEvent> events;
     bool quit = false;
