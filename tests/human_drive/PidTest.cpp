@@ -179,6 +179,40 @@ TEST_F(PidWorld, StiffRotationControllerIsSolvedImplicitly) {
     EXPECT_NEAR(lastTorque.magnitude(), 7.4f * 9.81f * 0.22f, 0.5f);
 }
 
+// The position controllers stay explicit forces: the sword's (500, 0, 50) and
+// the hand's (200, 20, 20) settle a light body on a goal that jumps by 3 m,
+// without overshooting into instability, at 200 Hz.
+TEST_F(PidWorld, PositionControllerGainsAreStableAsExplicitForces) {
+    struct Case {
+        float kp, ki, kd, mass;
+    };
+    for (const Case& c : {Case{500, 0, 50, 0.3f}, Case{500, 0, 50, 2}, Case{200, 20, 20, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.kp << "/" << c.ki << "/" << c.kd << " on " << c.mass);
+        auto* go = world.CreateGameObject("Blade");
+        auto* body = go->AddComponent<zk::Rigidbody>();
+        body->SetMass(c.mass);
+        body->SetUseGravity(false);
+        go->AddComponent<zk::BoxCollider>()->SetSize({0.05f, 1, 0.02f});
+        auto* pid = go->AddComponent<PidPos>();
+        pid->SetPid(c.kp, c.ki, c.kd);
+        Vector3 goal{3, 0, 0};
+        float peak = 0;
+        for (int i = 0; i < 1200; ++i) {
+            if (i == 600) {
+                goal = {0, 2, 0};
+                pid->ResetError();
+            }
+            body->AddForce(pid->ManualUpdate(body->position(), goal, 0.005f));
+            world.FixedStep(0.005f);
+            peak = std::fmax(peak, body->velocity().magnitude());
+        }
+        ASSERT_TRUE(body->position().IsFinite());
+        EXPECT_LT(Vector3::Distance(body->position(), goal), 0.05f);
+        EXPECT_LT(peak, 200.0f);
+        world.DestroyImmediate(go);
+    }
+}
+
 TEST_F(PidWorld, PidControllerVersions) {
     auto* go = world.CreateGameObject("Spinner");
     auto* body = go->AddComponent<zk::Rigidbody>();

@@ -256,6 +256,26 @@ TEST(Shapes, CapsuleInertiaIsCylinderPlusCaps) {
     EXPECT_LT(I.z, I.x);
 }
 
+TEST(Shapes, ConvexHullRestsOnItsLowestPoint) {
+    TestScene t;
+    t.Ground();
+    // A square pyramid, apex up, base 0.4 m wide, 0.3 m tall.
+    BodyDesc d;
+    d.position = {0, 0.5f, 0};
+    ColliderDesc c;
+    c.shape.type = ShapeType::ConvexMesh;
+    c.shape.points = {
+        {-0.2f, 0, -0.2f}, {0.2f, 0, -0.2f}, {0.2f, 0, 0.2f}, {-0.2f, 0, 0.2f}, {0, 0.3f, 0}};
+    BodyId hull = t.scene.CreateBody(d, std::span<const ColliderDesc>(&c, 1));
+    t.Run(1.5f);
+    EXPECT_NEAR(t.scene.Position(hull).y, 0, 0.01f);
+    EXPECT_LT(AngleDeg(t.scene.Rotation(hull), {}), 1.0f);
+    RaycastHitData hit;
+    ASSERT_TRUE(t.scene.Raycast({0, 2, 0}, {0, -1, 0}, 5, hit));
+    EXPECT_EQ(hit.body, hull);
+    EXPECT_NEAR(hit.point.y, 0.3f, 0.01f);
+}
+
 TEST(Shapes, CompoundCentreOfMassAndColliderIds) {
     TestScene t;
     t.scene.SetGravity({0, 0, 0});
