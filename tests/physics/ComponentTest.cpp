@@ -169,6 +169,16 @@ TEST_F(PhysicsComponents, JointBreakMessageThenTheJointIsGone) {
     EXPECT_LT(shell->transform().position().y, 1.8f);  // free: it falls
 }
 
+TEST_F(PhysicsComponents, ExplicitSimulationWhenAutoSimulationIsOff) {
+    GameObject* ball = Ball("Ball", {0, 2, 0});
+    Physics::SetAutoSimulation(false);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(ball->transform().position().y, 2);
+    for (int i = 0; i < 10; ++i) Physics::Simulate(0.01f);
+    Physics::SetAutoSimulation(true);
+    EXPECT_NEAR(ball->transform().position().y, 2 - 0.5f * 9.81f * 0.1f * 0.1f, 0.01f);
+}
+
 TEST_F(PhysicsComponents, ChildCollidersJoinTheirBody) {
     GameObject* cart = world.CreateGameObject("Cart");
     cart->transform().SetPosition({0, 1, 0});
