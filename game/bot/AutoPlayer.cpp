@@ -111,7 +111,7 @@ void AutoPlayer::OnFrameBegin() {
     }
     if (lifting_) return;
     if (!pressed_) {
-        Press(0.5f * w, 0.3f * h);
+        Press(0.5f * w, 0.14f * h);
         phaseTime_ = 0;
         return;
     }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/app/Main.h"
 #include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/SkinnedMeshWeight.h"
@@ -122,6 +124,29 @@ TEST(HumanCut, SeveredArmFallsAwayAndItsSkinGoesWithIt) {
     const float toChest = zk::Vector3::Distance(p, parent->transform().position());
     EXPECT_LT(toArm, 0.45f);
     EXPECT_GT(toChest, toArm);
+}
+
+TEST(HumanCut, EnemyLimbCutByAHitLeavesItsParentWithinTwoSeconds) {
+    for (const char* name : {"leftUpperArm", "rightLowerArm", "leftUpperLeg", "head"}) {
+        HumanWorld w;
+        ZarvikEnemy* owner = nullptr;
+        ZarvikHuman* h = w.SpawnEnemy({0, 0, 0}, &owner);
+        ASSERT_TRUE(h && owner);
+        w.Run(0.3f);
+        RagdollJoint* bone = (h->*Bone(name)).get();
+        // The parent body the joint held the bone to.
+        zk::Rigidbody* parent = bone->joint ? bone->joint->connectedBody() : nullptr;
+        ASSERT_NE(parent, nullptr) << name;
+        owner->Damage(Hit(*h, bone));
+        float distance = 0;
+        w.Run(2.0f, [&] {
+            distance = std::max(distance, zk::Vector3::Distance(bone->transform().position(),
+                                                                parent->transform().position()));
+        });
+        EXPECT_TRUE(h->killed) << name;
+        EXPECT_GT(distance, 0.5f) << name;
+        EXPECT_TRUE(AllFinite(*h)) << name;
+    }
 }
 
 TEST(HumanCut, EveryCutStartsSlowMotionAndAnUncuttableHitDoesNot) {

@@ -43,12 +43,12 @@ def camera():
              "impulse": "BattleCamera", "lookAtTarget": "BattleCamera/LookAt",
              "fovH": 62, "fovW": 50},
             {"type": "VirtualCamera", "followGroup": "BattleCamera/Group",
-             "followOffset": [0, 5.5, -6.5], "minDistance": 4},
+             "followOffset": [0, 4.2, -5.2], "minDistance": 3, "framingPadding": 1.0},
             {"type": "ImpulseSource"},
         ],
         "children": [
             {"name": "Group", "components": [{"type": "CameraTargetGroup", "targets": [
-                {"weight": 1, "radius": 1.5}, {"weight": 0.6, "radius": 1.5}]}]},
+                {"weight": 1, "radius": 0.8}, {"weight": 0.6, "radius": 0.8}]}]},
             {"name": "LookAt"},
         ],
     }
