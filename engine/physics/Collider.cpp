@@ -62,9 +62,7 @@ void Collider::SetBounciness(float b) {
 }
 
 void Collider::ShapeChanged() {
-    if (!system_ || !isActiveAndEnabled()) return;
-    system_->Remove(*this);
-    system_->Add(*this);
+    if (system_ && isActiveAndEnabled()) system_->Reshape(*this);
 }
 
 namespace {

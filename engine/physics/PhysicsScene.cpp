@@ -763,9 +763,12 @@ void PhysicsScene::DriveRotation(BodyId id, const Quaternion& target, const Driv
 }
 
 void PhysicsScene::IgnoreCollision(ColliderId a, ColliderId c, bool ignore) {
+    IgnoreBodies(BodyOf(a), BodyOf(c), ignore);
+}
+
+void PhysicsScene::IgnoreBodies(BodyId ba, BodyId bb, bool ignore) {
     Impl& m = *impl_;
-    BodyId ba = BodyOf(a), bb = BodyOf(c);
-    if (ba == kInvalidId || bb == kInvalidId || ba == bb) return;
+    if (!m.BodyOk(ba) || !m.BodyOk(bb) || ba == bb) return;
     if (m.filter.Ignored(ba, bb) == ignore) return;
     m.filter.Set(ba, bb, ignore);
     btBroadphaseProxy* pa = m.bodies[ba].rb->getBroadphaseHandle();
@@ -778,6 +781,16 @@ void PhysicsScene::IgnoreCollision(ColliderId a, ColliderId c, bool ignore) {
         m.AddPairIfOverlapping(ba, bb);
     }
 }
+
+std::vector<BodyId> PhysicsScene::IgnoredPartners(BodyId body) const {
+    std::vector<BodyId> out;
+    if (!impl_->BodyOk(body)) return out;
+    for (BodyId other = 0; other < impl_->bodies.size(); ++other)
+        if (other != body && impl_->bodies[other].alive && impl_->filter.Ignored(body, other))
+            out.push_back(other);
+    return out;
+}
+
 bool PhysicsScene::IsIgnored(ColliderId a, ColliderId c) const {
     BodyId ba = BodyOf(a), bb = BodyOf(c);
     if (ba == kInvalidId || bb == kInvalidId) return false;

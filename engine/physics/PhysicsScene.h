@@ -100,6 +100,10 @@ public:
     // body share one collision object).
     void IgnoreCollision(ColliderId a, ColliderId b, bool ignore);
     bool IsIgnored(ColliderId a, ColliderId b) const;
+    /// Bodies whose pairs with 'body' are ignored (to carry ignores over when
+    /// a body is rebuilt).
+    std::vector<BodyId> IgnoredPartners(BodyId body) const;
+    void IgnoreBodies(BodyId a, BodyId b, bool ignore);
 
     // Joints.
     JointId CreateJoint(const JointDesc& desc);

@@ -122,10 +122,12 @@ void PhysicsSystem::DestroyBody(Rigidbody& rb) {
 void PhysicsSystem::BuildBody(Rigidbody& rb) {
     if (!Contains(bodies_, &rb)) return;
     Vector3 v, w;
+    std::vector<BodyId> ignored;
     bool rebuilt = rb.body_ != kInvalidId;
     if (rebuilt) {
         v = scene_.LinearVelocity(rb.body_);
         w = scene_.AngularVelocity(rb.body_);
+        ignored = scene_.IgnoredPartners(rb.body_);
         DestroyBody(rb);
     }
     rb.dirty_ = false;
@@ -194,6 +196,8 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
     if (rebuilt) {
         scene_.SetLinearVelocity(rb.body_, v);
         scene_.SetAngularVelocity(rb.body_, w);
+        // Ignored pairs outlive the rebuild.
+        for (BodyId other : ignored) scene_.IgnoreBodies(rb.body_, other, true);
     }
     orderDirty_ = true;
 }
@@ -238,9 +242,25 @@ void PhysicsSystem::Remove(Collider& c) {
     Erase(statics_, &c);
 }
 
+void PhysicsSystem::Reshape(Collider& c) {
+    if (c.owner_) {
+        c.owner_->dirty_ = true;
+    } else if (Contains(statics_, &c)) {
+        c.staticDirty_ = true;
+    } else {
+        Add(c);
+        return;
+    }
+    pending_ = true;
+}
+
 void PhysicsSystem::BuildStatic(Collider& c) {
     c.staticDirty_ = false;
-    if (c.staticBody_ != kInvalidId) scene_.DestroyBody(c.staticBody_);
+    std::vector<BodyId> ignored;
+    if (c.staticBody_ != kInvalidId) {
+        ignored = scene_.IgnoredPartners(c.staticBody_);
+        scene_.DestroyBody(c.staticBody_);
+    }
     BodyDesc d;
     d.kind = BodyKind::Static;
     d.position = c.transform().position();
@@ -256,6 +276,7 @@ void PhysicsSystem::BuildStatic(Collider& c) {
     c.id_ = scene_.Colliders(c.staticBody_)[0];
     c.syncedPosition_ = d.position;
     c.syncedRotation_ = d.rotation;
+    for (BodyId other : ignored) scene_.IgnoreBodies(c.staticBody_, other, true);
 }
 
 // --- joints -------------------------------------------------------------------------

@@ -49,6 +49,8 @@ private:
     void Remove(Rigidbody& rb);
     void Add(Collider& c);
     void Remove(Collider& c);
+    /// Its shape or material changed: its body is rebuilt before next use.
+    void Reshape(Collider& c);
     void Add(Joint& j);
     void Remove(Joint& j);
     void BuildBody(Rigidbody& rb);

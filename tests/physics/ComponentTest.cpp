@@ -154,6 +154,26 @@ TEST_F(PhysicsComponents, IgnoreCollisionAndDisabledCollider) {
     EXPECT_LT(b->transform().position().y, -0.5f);
 }
 
+TEST_F(PhysicsComponents, ResizedCollidersRebuildTheirBodyAndKeepIgnores) {
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    GameObject* box = world.CreateGameObject("Shelf");
+    box->transform().SetPosition({3, 0.25f, 0});
+    auto* shelf = box->AddComponent<BoxCollider>();
+    shelf->SetSize({1, 0.5f, 1});
+    GameObject* rider = Ball("Rider", {3, 1, 0});
+    Physics::IgnoreCollision(rider->GetComponent<Collider>(), shelf);
+    Run(1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.01f);
+    EXPECT_LT(rider->transform().position().y, 0.2f);  // fell through the shelf
+    sphere->SetRadius(0.3f);
+    shelf->SetSize({1, 0.6f, 1});
+    rider->transform().SetPosition({3, 1, 0});
+    Run(1.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.3f, 0.01f);
+    EXPECT_LT(rider->transform().position().y, 0.2f);
+}
+
 TEST_F(PhysicsComponents, JointBreakMessageThenTheJointIsGone) {
     GameObject* shell = Ball("Shell", {0, 2, 0});
     auto* heard = shell->AddComponent<Listener>();
