@@ -613,6 +613,7 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         float units = std::max(1.0f, sun.shadowBias / std::max(zFar - zNear, 1e-3f) * 16777215.0f);
         glPolygonOffset(slope, units);
         Frustum lightFrustum(lightViewProj);
+        GlProgram* shadowProgram = nullptr;
         for (const DrawItem& item : items) {
             if (!item.castShadows || !item.mesh || !item.material ||
                 !item.material->shader()->castShadows)
@@ -626,9 +627,12 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
             GlProgram* p = m.Program(m.depth, ShaderSources::kDepthFragment, "depth",
                                      skinnedHere ? kSkinned : 0);
             if (!p) continue;
-            p->Use();
-            p->Set("uViewProj", lightViewProj);
-            p->Set("uMainTexST", Vector4(0, 0, 1, 1));
+            if (p != shadowProgram) {
+                p->Use();
+                p->Set("uViewProj", lightViewProj);
+                p->Set("uMainTexST", Vector4(0, 0, 1, 1));
+                shadowProgram = p;
+            }
             SetObjectUniforms(*p, use);
             DrawMesh(g, item.submesh, vao);
             ++stats_.shadowDrawCalls;
