@@ -24,8 +24,9 @@ class Window;
 
 class RenderSystem final : public WorldSystem {
 public:
-    /// window: the GL context to draw with (its context must be current);
-    /// null for a system that only keeps the API alive.
+    /// window: the GL context to draw with; it must outlive this system (the
+    /// destructor makes it current to free GL objects). Null for a system
+    /// that only keeps the API alive.
     explicit RenderSystem(Window* window);
     ~RenderSystem() override;
 
