@@ -27,15 +27,23 @@ function(zk_warnings target)
   endif()
 endfunction()
 
-# zk_library(NAME <target> [DIR <dir>] DEPS <targets...>)
-# A static library made of every .cpp below DIR (default: the current folder).
+# zk_library(NAME <target> [DIR <dir>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <targets...>)
+# A static library made of every .cpp below DIR (default: the current folder),
+# or of the SOURCES given, less the EXCLUDE files (names relative to DIR).
 # Headers are included as "engine/core/GameObject.h" style paths from the root.
 function(zk_library)
-  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DIR" "DEPS;PRIVATE_DEPS;SOURCES;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  endif()
+  foreach(ex ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${ARG_DIR}/${ex})
+  endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -10,15 +10,17 @@
 #include "game/app/LevelTable.h"
 #include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/ObjectsManagerItem.h"
+#include "game/app/UserDataViewer.h"
 #include "game/audio/AudioComponents.h"
 #include "game/battle/BattleTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/input/InputTypes.h"
-#include "game/ui/UiTypes.h"
 #include "game/levels/TimedLevelResult.h"
 #include "game/services/ServiceTypes.h"
 #include "game/tools/ToolTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace zarvik {
 
@@ -34,6 +36,8 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Main>();
     ComponentRegistry::Register<LevelTable>();
     ComponentRegistry::Register<ObjectsManager>();
+    ComponentRegistry::Register<ObjectsManagerItem>();
+    ComponentRegistry::Register<UserDataViewer>();
     // battle and levels
     zk::RegisterCameraComponents();
     RegisterBattleTypes();

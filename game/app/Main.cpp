@@ -25,25 +25,16 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/input/InputManager.h"
 #include "game/services/AttributionService.h"
-#include "game/ui/UiNetworkWindow.h"
-#include "game/ui/ZarvikUi.h"
 #include "game/services/ByteBrewManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/MaxSdkManager.h"
 #include "game/services/OdeeoManager.h"
 #include "game/services/ResolutionManager.h"
 #include "game/services/ReviewManager.h"
+#include "game/ui/UiNetworkWindow.h"
+#include "game/ui/ZarvikUi.h"
 
 namespace zarvik {
-
-UserData* Main::user = nullptr;
-GameData* Main::game = nullptr;
-CameraManageer* Main::camera = nullptr;
-InputManager* Main::input = nullptr;
-VibrationManager* Main::vibration = nullptr;
-ZarvikLevel* Main::level = nullptr;
-ZarvikSoundManager* Main::sound = nullptr;
-ObjectsManager* Main::objects = nullptr;
 
 Main::Main() = default;
 Main::~Main() = default;

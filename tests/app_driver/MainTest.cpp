@@ -18,6 +18,7 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/ReviewManager.h"
+#include "game/services/sdk/ServiceConfig.h"
 
 using namespace zarvik;
 namespace fs = std::filesystem;
@@ -138,13 +139,29 @@ TEST_F(MainTest, FailedLevelReplaysTheSameIndex) {
 TEST_F(MainTest, ReviewIsAskedOnceAfterAnHourOfPlay) {
     Boot({"Levels/ClearQuick"});
     auto* firebase = world_->Find("Services")->GetComponent<FirebaseManager>();
+    auto* review = world_->Find("Services")->GetComponent<ReviewManager>();
+    auto levelsStarted = [] { return RunReport::Get().levels().size(); };
     firebase->playTime = 3599;
-    while (RunReport::Get().levels().size() < 2) Frames(1);
-    EXPECT_FALSE(Main::user->reviewed);
+    for (int i = 0; i < 600 && levelsStarted() < 2; ++i) Frames(1);
+    ASSERT_EQ(levelsStarted(), 2u);
+    EXPECT_FALSE(Main::user->reviewed) << "not before an hour of counted play";
+
     firebase->playTime = 3600;
-    while (RunReport::Get().levels().size() < 3) Frames(1);
-    EXPECT_TRUE(Main::user->reviewed);
-    // Saved at once, and the failed store request does not hold the driver.
+    for (int i = 0; i < 600 && !Main::user->reviewed; ++i) Frames(1);
+    ASSERT_TRUE(Main::user->reviewed);
     zk::Prefs::Reload();
-    EXPECT_NE(zk::Prefs::GetString("user_data").find("\"reviewed\":true"), std::string::npos);
+    EXPECT_NE(zk::Prefs::GetString("user_data").find("\"reviewed\":true"), std::string::npos)
+        << "saved at once";
+    // The driver waits while the review flow is open, and moves on once it ends.
+    Frames(5);
+    if (review->opened) {
+        EXPECT_EQ(main_->state(), Main::State_OpenReview);
+        review->opened = false;
+    }
+    size_t before = levelsStarted();
+    for (int i = 0; i < 600 && levelsStarted() == before; ++i) Frames(1);
+    EXPECT_EQ(levelsStarted(), before + 1);
+    // Never asked again.
+    for (int i = 0; i < 600 && levelsStarted() < before + 3; ++i) Frames(1);
+    EXPECT_FALSE(review->opened);
 }
