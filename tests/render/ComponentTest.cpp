@@ -342,6 +342,22 @@ TEST_F(FigureFixture, GlbHierarchyBuildsBonesAndABoundSkinnedRendererThatCopiesC
     const Mesh& rest = *copied->sharedMesh();
     for (int i = 0; i < rest.vertexCount(); ++i)
         ASSERT_NEAR(Vector3::Distance(baked.vertices()[i], rest.vertices()[i]), 0, 1e-4) << i;
+
+    // A rig written by another tool, with rotated joints: the mirrored node
+    // poses must agree with the mirrored bind matrices, so the unposed
+    // skeleton reproduces the modelled mesh.
+    std::string human = std::string(ZK_SOURCE_DIR) + "/assets/Characters/Human.glb";
+    if (!std::filesystem::exists(human)) return;
+    auto rig = LoadGlbHierarchy(human, "Characters/Human");
+    ASSERT_NE(rig, nullptr);
+    auto* body = rig->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_NE(body, nullptr);
+    body->BakeMesh(baked);
+    float worst = 0;
+    for (int i = 0; i < baked.vertexCount(); ++i)
+        worst = std::max(worst,
+                         Vector3::Distance(baked.vertices()[i], body->sharedMesh()->vertices()[i]));
+    EXPECT_LT(worst, 1e-4f);
 }
 
 TEST(MaterialLoader, ReadsColoursTexturesAndFallsBackOnUnknownShader) {
