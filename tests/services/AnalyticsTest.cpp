@@ -126,7 +126,7 @@ TEST_F(AnalyticsTest, FpsFollowsTheSmoothedFrameTimeFromEachLevelStart) {
     const auto& clear = lines.back();
     EXPECT_EQ(clear["event"], "clear_level");
     EXPECT_EQ(clear["params"][2]["name"], "fps");
-    EXPECT_NEAR(clear["params"][2]["value"].get<double>(), 1.0 / avg, 1e-3);
+    EXPECT_NEAR(clear["params"][2]["value"].get<double>(), 1.0 / static_cast<double>(avg), 1e-3);
     EXPECT_LT(clear["params"][2]["value"].get<double>(), 1.3);
 }
 
