@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Plays level 1 windowed under Xvfb with real mouse events (xdotool): press
+# low in the window, drag upward (walk toward the enemy ahead), hold, release,
+# press again, a few times. Usage: mouse_level1.sh <zarvik> <out dir>
+set -u
+zarvik=$1
+out=$2
+display=:$((70 + RANDOM % 200))
+Xvfb "$display" -screen 0 800x1100x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+sleep 1
+export DISPLAY=$display
+"$zarvik" --level-table LevelTables/Main --seconds 25 --data-dir "$out/data" \
+  --report "$out/report.json" >"$out/log" 2>&1 &
+game=$!
+for _ in $(seq 1 50); do
+  wid=$(xdotool search --name Zarvik 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -z "${wid:-}" ] && { echo "no window"; exit 1; }
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+x0=$((X + WIDTH / 2))
+y0=$((Y + HEIGHT * 5 / 6))
+for _ in 1 2 3 4 5 6; do
+  xdotool mousemove "$x0" "$y0" mousedown 1
+  for k in $(seq 1 10); do
+    xdotool mousemove "$x0" $((y0 - 6 * k))
+    sleep 0.1
+  done
+  sleep 1.2
+  xdotool mouseup 1
+  sleep 0.4
+done
+wait $game
