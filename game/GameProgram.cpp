@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/bot/AutoPlayer.h"
 #include "engine/math/Random.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Screen.h"
@@ -221,6 +222,7 @@ int GameProgram::Run(int argc, char** argv) {
 
     zk::World world;
     zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
+    if (options.autoplay) world.AddSystem<AutoPlayer>(input);
     if (!options.inputScript.empty()) {
         std::string scriptError;
         if (!input->LoadScript(options.inputScript, scriptError))
