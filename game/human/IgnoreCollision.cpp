@@ -1,5 +1,6 @@
 #include "game/human/IgnoreCollision.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/GameObject.h"
+
 namespace zarvik {
 
 using zk::Quaternion;
