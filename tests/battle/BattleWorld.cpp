@@ -17,6 +17,7 @@
 #include "game/GameTypes.h"
 #include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
+#include "game/audio/ZarvikSoundManager.h"
 #include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/input/InputManager.h"
@@ -26,6 +27,21 @@ namespace zarvik::testing {
 namespace fs = std::filesystem;
 
 namespace {
+// Notes the effects played in a frame. Made before the sound manager, so its
+// LateUpdate runs before the manager forgets the frame's effects.
+class PlayedProbe : public zk::Component {
+    ZK_COMPONENT(PlayedProbe, zk::Component)
+public:
+    BattleWorld* owner = nullptr;
+    void LateUpdate() override {
+        if (!Main::sound) return;
+        for (const std::string& name : Main::sound->playedThisFrame())
+            if (name.rfind("clear_level", 0) == 0)
+                owner->clearSoundTimes.push_back(zk::Time::unscaledTime());
+    }
+};
+ZK_COMPONENT_IMPL(PlayedProbe)
+
 zk::GameObject* Build(zk::World& world, const std::string& text) {
     auto node = zk::SceneSerializer::BuildNode(zk::Json::parse(text), "test");
     return node ? world.Adopt(std::move(node)) : nullptr;
@@ -55,6 +71,10 @@ BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
     user.level = userLevel;
     user.ui = userLevel >= 1;
     Main::user = &user;
+    world.CreateGameObject("Probe")->AddComponent<PlayedProbe>()->owner = this;
+    Main::sound = Build(world, R"({"prefab": "sounds/SoundManager", "name": "Sound"})")
+                      ->GetComponent<ZarvikSoundManager>();
+    Main::sound->Initialize();
     Build(world, R"({"name": "CameraManager", "components": [{"type": "CameraManageer",
         "mainCamera": "Main Camera"}], "children": [{"name": "Main Camera", "tag": "MainCamera",
         "components": [{"type": "Camera"}]}]})");
@@ -79,6 +99,7 @@ BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
 
 BattleWorld::~BattleWorld() {
     Main::level = nullptr;
+    Main::sound = nullptr;
     Main::objects = nullptr;
     Main::input = nullptr;
     Main::camera = nullptr;

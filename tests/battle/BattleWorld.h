@@ -4,6 +4,7 @@
 // a level built from JSON around fixture units, and frame stepping.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "game/app/UserData.h"
@@ -29,6 +30,8 @@ public:
 
     zk::World world;
     UserData user;
+    /// Unscaled times of the frames that played the sound "clear_level".
+    std::vector<double> clearSoundTimes;
     ZarvikLevel* level = nullptr;
     InputManager* input = nullptr;
 

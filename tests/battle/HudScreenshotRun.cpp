@@ -42,11 +42,21 @@ TEST(HudScreenshots, ScriptedPlay) {
                                        "+1.4s up\n";
     RegisterFixtureTypes();
     std::string src = ZK_SOURCE_DIR;
-    std::vector<std::string> args = {"zarvik", "--headless", "--data-dir", (dir / "data").string(),
-                                     "--assets", src + "/tests/fixtures/assets", "--level-table",
-                                     "LevelTables/BattleShowcase", "--input-script",
-                                     (dir / "play.txt").string(), "--seconds", "14",
-                                     "--screenshot-every", "2", (dir / "frames").string()};
+    std::vector<std::string> args = {"zarvik",
+                                     "--headless",
+                                     "--data-dir",
+                                     (dir / "data").string(),
+                                     "--assets",
+                                     src + "/tests/fixtures/assets",
+                                     "--level-table",
+                                     "LevelTables/BattleShowcase",
+                                     "--input-script",
+                                     (dir / "play.txt").string(),
+                                     "--seconds",
+                                     "14",
+                                     "--screenshot-every",
+                                     "2",
+                                     (dir / "frames").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(GameProgram::Run(static_cast<int>(argv.size()), argv.data()), 0);

@@ -13,8 +13,10 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
+#include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
 #include "game/ui/UiFailLevel.h"
+#include "game/ui/UiSettingWindow.h"
 #include "game/ui/ZarvikUi.h"
 
 namespace zarvik::testing {
@@ -74,7 +76,10 @@ TEST(LevelLoop, ClearTimelineRunsOnScaledTime) {
         zk::Time::SetTimeScale(scale);
         EnemyUnit(w.level, 0)->killed = true;
         auto at = [&](double scaled) { return scaled / static_cast<double>(scale); };
+        double dead = zk::Time::unscaledTime();
         w.TickFor(at(1.9));
+        ASSERT_EQ(w.clearSoundTimes.size(), 1u) << scale;
+        EXPECT_NEAR(w.clearSoundTimes[0] - dead, at(1.0), 2.5 / 60) << scale;
         EXPECT_FALSE(w.level->ui->clearLevel->isOpen()) << scale;
         w.TickFor(at(0.15));
         EXPECT_TRUE(w.level->ui->clearLevel->isOpen()) << scale;
@@ -133,6 +138,30 @@ TEST(LevelLoop, CameraChoiceTieGoesToTheEarlierEnemy) {
     EXPECT_EQ(group->targets[1].target.get(), nullptr);
     EXPECT_EQ(vc->lookAt.get(), nullptr);
     EXPECT_EQ(group->targets[0].target.get(), PlayerUnit(w.level)->cameraTarget.get());
+}
+
+// The open settings window freezes the clear timeline and slow motion; they
+// go on where they stopped once it closes.
+TEST(LevelLoop, SettingsWindowFreezesTheLevel) {
+    BattleWorld w(FixtureLevelJson(1));
+    w.Tick();
+    w.level->Slow();
+    EnemyUnit(w.level, 0)->killed = true;
+    w.TickFor(0.2);
+    ASSERT_EQ(w.level->levelState(), ZarvikLevel::LevelState_ClearLevel);
+    w.level->ui->settingWindow->Open();
+    w.TickFor(6);
+    EXPECT_FALSE(w.level->cleared);
+    EXPECT_EQ(w.level->slowState(), 1);  // the slow motion's clock stood still too
+    EXPECT_FLOAT_EQ(zk::Time::timeScale(), 0);
+    zk::PointerEventData click;
+    w.level->ui->settingWindow->closeButton->OnPointerClick(click);
+    w.Tick();
+    EXPECT_FLOAT_EQ(zk::Time::timeScale(), 0.2f);  // restored, slow motion included
+    w.TickFor(0.5);
+    EXPECT_FLOAT_EQ(zk::Time::timeScale(), 1);
+    w.TickFor(4);
+    EXPECT_TRUE(w.level->cleared);
 }
 
 TEST(LevelLoop, SecondSlowRestartsTheSlowMotion) {

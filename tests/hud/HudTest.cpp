@@ -28,6 +28,7 @@
 #include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
 #include "game/app/UserData.h"
+#include "game/audio/VibrationManager.h"
 #include "game/battle/CameraManageer.h"
 #include "game/input/InputManager.h"
 #include "game/ui/UiButton.h"
@@ -232,6 +233,54 @@ TEST_F(Hud, SettingSwitchesAreSavedAndLabelled) {
     auto stored = UserData::Load();
     EXPECT_FALSE(stored->sound);
     EXPECT_FALSE(stored->vibration);
+}
+
+// Turning vibration on gives one 0.1 s pulse as feedback; turning it off
+// gives none.
+TEST_F(Hud, VibrationSwitchFeedback) {
+    ZarvikUi* ui = MakeHud(1);
+    auto* vibration = world_.CreateGameObject("Vibration")->AddComponent<VibrationManager>();
+    Main::vibration = vibration;
+    user_.vibration = true;
+    UiSettingWindow* win = ui->settingWindow;
+    win->Open();
+    for (int i = 0; i < 20; ++i) world_.Tick(1.0 / 60);
+    zk::PointerEventData e;
+    win->vibrationButton->OnPointerClick(e);  // off
+    world_.Tick(1.0 / 60);
+    EXPECT_FALSE(user_.vibration);
+    EXPECT_TRUE(vibration->state.IsMain(VibrationManager::State_Ready));
+    win->vibrationButton->OnPointerClick(e);  // on
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(user_.vibration);
+    EXPECT_TRUE(vibration->state.IsMain(VibrationManager::State_LockOut));
+    Main::vibration = nullptr;
+}
+
+// Held still the pointer reads no movement; 10 pixels between two readings
+// on a 1080 x 1920 screen is 10/1080 of the shorter side.
+TEST_F(Hud, InputManagerDeltas) {
+    InputManager* input = Main::input;
+    Pointer(zk::PlatformEventKind::PointerDown, 300, 500);
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(input->down);
+    EXPECT_EQ(input->downPosition, (zk::Vector3{300, 500, 0}));
+    input->UpdateEvent();
+    input->UpdateEvent();
+    EXPECT_EQ(input->deltaXY, zk::Vector3::zero());
+    Pointer(zk::PlatformEventKind::PointerMove, 310, 500);
+    world_.Tick(1.0 / 60);
+    input->UpdateEvent();  // reads the new position
+    input->UpdateEvent();  // the difference of the last two readings
+    EXPECT_NEAR(input->deltaXY.x, 10, 1e-4f);
+    EXPECT_NEAR(input->normalizedDeltaXY.x, 10.0f / 1080.0f, 1e-6f);
+    EXPECT_FALSE(input->justDown);  // cleared after the frame's updates
+    Pointer(zk::PlatformEventKind::PointerUp, 310, 500);
+    world_.Tick(1.0 / 60);
+    EXPECT_FALSE(input->down);
+    EXPECT_EQ(input->upPosition, (zk::Vector3{310, 500, 0}));
+    input->UpdateEvent();
+    EXPECT_EQ(input->deltaXY, zk::Vector3::zero());
 }
 
 // The opening ease: 0 at the start, overshoots, 1 at the end.
