@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/app/Main.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
@@ -189,6 +190,8 @@ void MaxSdkManager::EnsureScreen() {
 void MaxSdkManager::Update() {
     SdkCallbacks::Pump();
     EnsureScreen();
+    // No scene control opens the debugger; developers reach it with F9.
+    if (zk::Log::devMode() && zk::Input::GetKeyDown(zk::KeyCode::F9)) OpenMediationDebugger();
 }
 
 void MaxSdkManager::OnDestroy() {

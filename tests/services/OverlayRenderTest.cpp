@@ -127,6 +127,27 @@ TEST_F(OverlayRenderTest, InterstitialCountsDownThenClosesOnItsButton) {
     EXPECT_FALSE(Near(after.at(270, 120), 31, 89, 191)) << "only a strip";
 }
 
+TEST_F(OverlayRenderTest, MediationDebuggerListsTheUnitsUntilClosed) {
+    auto* ads = services_->AddComponent<MaxSdkManager>();
+    ads->Initialize(nullptr);
+    Seconds(0.2);
+    ads->LoadInterstitial();
+    ads->CreateBanner();
+    ads->OpenMediationDebugger();
+    Frames(1);
+    auto* screen = services_->GetComponentInChildren<LocalAdScreen>(true);
+    ASSERT_TRUE(screen->debugger()->activeInHierarchy());
+    zk::Image image = Shot("debugger.png");
+    EXPECT_TRUE(Near(image.at(10, 480), 26, 26, 31, 12)) << "the debugger's panel";
+    zk::GameObject* close = nullptr;
+    for (auto& child : screen->debugger()->children())
+        if (child->name() == "CloseButton") close = child.get();
+    ASSERT_NE(close, nullptr);
+    Click(*close);
+    EXPECT_FALSE(static_cast<LocalAdMediation*>(ads->sdk())->debuggerOpen());
+    EXPECT_FALSE(screen->debugger()->activeInHierarchy());
+}
+
 TEST_F(OverlayRenderTest, ReviewDialogShowsFiveStarsAndAStarEndsTheFlow) {
     auto* review = services_->AddComponent<ReviewManager>();
     review->OpenReview();
