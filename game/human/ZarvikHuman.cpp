@@ -313,6 +313,11 @@ bool ZarvikHuman::IsCuttable(const RagdollJoint* joint) const {
 }
 
 void ZarvikHuman::ManualFixedUpdate() {
+    // A body that left the numbers poisons everything it touches; say so once.
+    if (!nanReported_ && hipsBody && !hipsBody->position().IsFinite()) {
+        nanReported_ = true;
+        zk::Log::Error("[ZarvikHuman.ManualFixedUpdate] the hips left the finite range");
+    }
     if (killed) {
         FixedUpdateKilledJoint();
         return;

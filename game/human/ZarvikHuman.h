@@ -107,7 +107,8 @@ private:
     zk::Ref<ZarvikFootBody> leftFootBody_, rightFootBody_;
     bool lookAtCameraWhenKilled_ = true;
     bool swordTouchEdge_ = false;
-    int footstepCount_ = 0;  // a touch went down or up since the last step
+    int footstepCount_ = 0;
+    bool nanReported_ = false;  // a touch went down or up since the last step
 };
 
 }  // namespace zarvik
