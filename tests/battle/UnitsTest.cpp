@@ -158,3 +158,59 @@ TEST(Units, PlacedPlayerUnitIsUsed) {
 
 }  // namespace
 }  // namespace zarvik::testing
+
+namespace zarvik::testing {
+namespace {
+
+// A spawn point places its template beside itself (same parent, its world
+// pose, its local scale) before the level wakes, hides its placeholder and
+// stays; an enemy spawned that way is in the level's list.
+TEST(Units, SpawnerPlacesItsTemplateBeforeTheLevelStarts) {
+    std::string level = FixtureLevelJson(0);
+    // Insert a template and a spawn point under a scaled, moved parent.
+    std::string spawn = R"({"name": "Templates", "active": false, "children": [
+        {"name": "EnemyTemplate", "components": [{"type": "ZarvikEnemy"}, {"type": "Rigidbody"},
+            {"type": "CapsuleCollider"}, {"type": "FixtureUnit"}]}]},
+      {"name": "Area", "position": [10, 0, 0], "children": [
+        {"name": "Spawn", "position": [1, 1, 2], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [{"type": "ZarvikPlayerSpawner", "prefab": "Templates/EnemyTemplate",
+                         "dummyMesh": "Area/Spawn/Dummy"}],
+         "children": [{"name": "Dummy"}]}]},)";
+    level.insert(level.find(R"({"name": "Enemies")"), spawn);
+    BattleWorld w(level);
+    zk::Transform* areaTransform = w.level->transform().Find("Area");
+    ASSERT_NE(areaTransform, nullptr);
+    zk::GameObject* area = &areaTransform->gameObject();
+    ASSERT_EQ(area->children().size(), 2u);  // the spawn point stays, the copy joins it
+    zk::GameObject& copy = *area->children()[1];
+    EXPECT_EQ(copy.name(), "EnemyTemplate");
+    EXPECT_NEAR((copy.transform().position() - zk::Vector3{11, 1, 2}).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR(copy.transform().eulerAngles().y, 90, 1e-3f);
+    EXPECT_EQ(copy.transform().localScale(), (zk::Vector3{2, 2, 2}));
+    EXPECT_FALSE(w.level->transform().Find("Area/Spawn/Dummy")->gameObject().activeSelf());
+    ASSERT_EQ(w.level->enemies.size(), 1u);
+    EXPECT_EQ(&w.level->enemies[0]->gameObject(), &copy);
+}
+
+// An enemy deactivated during play is skipped by the physics step but still
+// holds the clear back; one inactive at the start is not counted at all.
+TEST(Units, InactiveEnemies) {
+    std::string level = FixtureLevelJson(2);
+    level.replace(level.find(R"({"name": "Enemy1")"), 17, R"({"name": "Enemy1", "active": false)");
+    BattleWorld w(level);
+    ASSERT_EQ(w.level->enemies.size(), 1u);
+    ZarvikEnemy* enemy = w.level->enemies[0];
+    auto* unit = dynamic_cast<FixtureUnit*>(enemy->unit.get());
+    w.Tick();
+    int steps = unit->stepCount;
+    enemy->gameObject().SetActive(false);
+    w.TickFor(0.5);
+    EXPECT_EQ(unit->stepCount, steps);
+    EXPECT_EQ(w.level->levelState(), ZarvikLevel::LevelState_StartLevel);
+    unit->killed = true;
+    w.Tick();
+    EXPECT_EQ(w.level->levelState(), ZarvikLevel::LevelState_ClearLevel);
+}
+
+}  // namespace
+}  // namespace zarvik::testing
