@@ -2,12 +2,22 @@
 // land and each landing asks for one footstep.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/app/Main.h"
+#include "game/battle/CameraManageer.h"
+#include "game/battle/ZarvikLevel.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/TwoBoneIk.h"
 #include "game/human/ZarvikFootBody.h"
 #include "game/human/ZarvikHuman.h"
+#include "game/input/InputManager.h"
+#include "game/ui/UiVirtualStick.h"
+#include "game/ui/ZarvikUi.h"
 #include "tests/human/HumanFixture.h"
 
 namespace zarvik::test {
@@ -48,6 +58,66 @@ TEST(HumanWalk, FiveSecondsOfStickMoveTheHipsAlongTheDirection) {
         EXPECT_LE(steps, left.landings + right.landings + 2);
         EXPECT_GE(steps, (left.landings + right.landings) / 2);
     }
+}
+
+// The finger's stick, read by the player's human relative to the camera.
+struct StickRig {
+    InputManager* input = nullptr;
+    UiVirtualStick* stick = nullptr;
+    CameraManageer* cameras = nullptr;
+    zk::Camera* camera = nullptr;
+    ZarvikLevel* level = nullptr;
+    InputManager* savedInput = Main::input;
+    CameraManageer* savedCamera = Main::camera;
+    ZarvikLevel* savedLevel = Main::level;
+    explicit StickRig(zk::World& world, float cameraYaw) {
+        input = world.CreateGameObject("Input")->AddComponent<InputManager>();
+        zk::GameObject* cam = world.CreateGameObject("Main Camera");
+        cam->transform().SetRotation(zk::Quaternion::Euler(30, cameraYaw, 0));
+        camera = cam->AddComponent<zk::Camera>();
+        cameras = world.CreateGameObject("Cameras")->AddComponent<CameraManageer>();
+        cameras->mainCamera = camera;
+        zk::GameObject* ui = world.CreateGameObject("Ui");
+        stick = ui->AddComponent<UiVirtualStick>();
+        stick->SetEnabled(false);  // the finger is simulated here
+        level = world.CreateGameObject("Level")->AddComponent<ZarvikLevel>();
+        level->ui = ui->AddComponent<ZarvikUi>();
+        level->ui->stick = stick;
+        level->useEye = false;
+        Main::input = input;
+        Main::camera = cameras;
+        Main::level = level;
+    }
+    ~StickRig() {
+        Main::input = savedInput;
+        Main::camera = savedCamera;
+        Main::level = savedLevel;
+    }
+};
+
+TEST(HumanWalk, FiveSecondDragWalksAlongTheStickTurnedByTheCamera) {
+    HumanWorld w;
+    StickRig rig(w.world, 90);  // the camera looks along +x
+    ZarvikHuman* h = w.SpawnPlayer({0, 0, 0});
+    ASSERT_NE(h, nullptr);
+    w.Run(0.3f);
+    const zk::Vector3 start = h->hips->transform().position();
+    rig.input->down = true;
+    rig.stick->xz = {0, 0, 1};  // straight up the screen
+    w.Run(5.0f, [&] { h->UpdateEvent(); });
+    const zk::Vector3 moved = h->hips->transform().position() - start;
+    EXPECT_GE(moved.x, 3.0f) << moved.x << "," << moved.z;
+    EXPECT_LT(std::fabs(moved.z), 0.5f * moved.x);
+    EXPECT_NEAR(h->moveRoot->forward().x, 1.0f, 1e-3f);
+
+    // Right on the stick is the camera's right: -z for a camera facing +x.
+    rig.stick->xz = {1, 0, 0};
+    h->UpdateEvent();
+    EXPECT_NEAR(h->moveRoot->forward().z, -1.0f, 1e-3f);
+    // A stick inside the dead zone stops him.
+    rig.stick->xz = {0.01f, 0, 0};
+    h->UpdateEvent();
+    EXPECT_FALSE(h->moving);
 }
 
 TEST(HumanWalk, GaitPhaseRestartsOnlyAfterStop) {
