@@ -13,6 +13,7 @@
 #include "engine/ui/UiOverlay.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/MaxSdkManager.h"
+#include "game/services/OdeeoManager.h"
 #include "game/services/ReviewManager.h"
 #include "game/services/sdk/LocalAdMediation.h"
 #include "game/services/sdk/LocalAdScreen.h"
@@ -146,6 +147,23 @@ TEST_F(OverlayRenderTest, MediationDebuggerListsTheUnitsUntilClosed) {
     Click(*close);
     EXPECT_FALSE(static_cast<LocalAdMediation*>(ads->sdk())->debuggerOpen());
     EXPECT_FALSE(screen->debugger()->activeInHierarchy());
+}
+
+TEST_F(OverlayRenderTest, AudioIconShowsBottomLeftAtItsOffsetsWhilePlaying) {
+    auto* audio = services_->AddComponent<OdeeoManager>();
+    audio->Initialize("0f8fad5b-d9cb-469f-a165-70867728950e");
+    Seconds(0.4);
+    audio->PlayIconAd();
+    Seconds(0.5);
+    zk::Image image = Shot("audio_icon.png");
+    // 150 x 150 layout units at 0.5 px per unit, 24 and 88 units in.
+    const zk::Color32 purple{140, 51, 217, 255};
+    EXPECT_TRUE(Near(image.at(12 + 38, 44 + 60), purple.r, purple.g, purple.b)) << "the icon";
+    EXPECT_FALSE(Near(image.at(6, 44 + 38), purple.r, purple.g, purple.b)) << "left of it";
+    EXPECT_FALSE(Near(image.at(12 + 38, 30), purple.r, purple.g, purple.b)) << "below it";
+    Seconds(3.0);
+    zk::Image after = Shot("audio_icon_done.png");
+    EXPECT_FALSE(Near(after.at(12 + 38, 44 + 60), purple.r, purple.g, purple.b));
 }
 
 TEST_F(OverlayRenderTest, ReviewDialogShowsFiveStarsAndAStarEndsTheFlow) {

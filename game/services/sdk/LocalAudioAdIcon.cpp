@@ -22,7 +22,8 @@ void LocalAudioAdIcon::Bind(LocalAudioAds* sdk, std::string placementId) {
     B::AddImage(*icon, {0.55f, 0.2f, 0.85f, 1}, kSize / 2, true);
     zk::GameObject* note = B::Fill(*icon, "Text");
     B::AddText(*note, "AD", 56, zk::TextAnchor::MiddleCenter, {1, 1, 1, 1}, true);
-    zk::GameObject* bar = B::Rect(*icon, "Progress", {0, 0}, {0, 0}, {0, 1}, {0, 14}, {0, -10});
+    zk::GameObject* bar =
+        B::Rect(*icon, "Progress", {0, 0}, {0, 0}, {0, 0}, {0, 12}, {kSize * 0.2f, 22});
     B::AddImage(*bar, {1, 0.85f, 0.2f, 1}, 7);
     progress_ = bar->GetComponent<zk::RectTransform>();
     icon->SetActive(false);
@@ -44,7 +45,7 @@ void LocalAudioAdIcon::Update() {
     rt->SetAnchoredPosition(
         {right ? -static_cast<float>(p->offsetX) : static_cast<float>(p->offsetX),
          top ? -static_cast<float>(p->offsetY) : static_cast<float>(p->offsetY)});
-    progress_->SetSizeDelta({kSize * static_cast<float>(sdk_->progress(placementId_)), 14});
+    progress_->SetSizeDelta({kSize * 0.6f * static_cast<float>(sdk_->progress(placementId_)), 14});
 }
 
 }  // namespace zarvik

@@ -1,8 +1,9 @@
 #pragma once
-// The icon of the local audio-ad SDK's icon placement: a round badge with a
-// note and a progress ring stand-in, drawn in the placement's corner at its
-// offsets (canvas units of the 1080 x 1920 layout) while its ad plays. A click
-// on it does nothing, as on the real icon while the audio runs.
+// The icon of the local audio-ad SDK's icon placement: a round "AD" badge
+// drawn in the placement's corner at its offsets (canvas units of the
+// 1080 x 1920 layout) while its ad plays, with a bar along its bottom showing
+// how far the jingle is. A click on it does nothing, as on the real icon while
+// the audio runs.
 #include <string>
 
 #include "engine/core/Component.h"
