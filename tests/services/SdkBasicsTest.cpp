@@ -6,7 +6,9 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
+#include "game/services/AttributionService.h"
 #include "game/services/sdk/CallbackScope.h"
+#include "game/services/sdk/LocalAttribution.h"
 
 namespace zarvik::test {
 namespace {
@@ -55,6 +57,25 @@ TEST_F(SdkCallbacksTest, CallbacksOfAGoneScopeAreDroppedAndChainsWaitAFrame) {
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(chained, first + 1) << "a callback posted by a callback waits a frame";
     EXPECT_EQ(SdkCallbacks::pendingCount(), 0u);
+}
+
+TEST_F(SdkCallbacksTest, AdvertisingIdIsMadeOnceKeptAndAnsweredLater) {
+    AttributionService::Install(nullptr);  // the local SDK over this data folder
+    std::vector<std::string> answers;
+    AttributionService::RequestAdvertisingId([&](const std::string& id) { answers.push_back(id); });
+    EXPECT_TRUE(answers.empty()) << "never inside the request";
+    Pumped(30);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(std::regex_match(answers[0], std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-"
+                                                        "[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    std::ifstream stored(dir_ / LocalAttribution::idFile);
+    std::string line;
+    std::getline(stored, line);
+    EXPECT_EQ(line, answers[0]);
+    AttributionService::RequestAdvertisingId([&](const std::string& id) { answers.push_back(id); });
+    Pumped(30);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], answers[0]) << "kept, not made again";
 }
 
 TEST(ServiceConfigFile, ShipsPlaceholderIdentifiersOfTheRightShape) {
