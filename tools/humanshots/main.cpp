@@ -1,7 +1,8 @@
 // humanshots <out dir>: renders the swordsman close up at 540 x 960:
 //   stand.png   the player and an enemy at rest
 //   swing.png   the player's blade coming down on the enemy
-//   cut.png     the frame after an arm is cut off: limb apart, blood, the tear
+//   cut.png     the frame after the enemy's head is cut off: apart, blood, the tear
+//   cut_arm.png the player after losing an arm: still standing, the arm apart
 //   dead.png    the dead enemy's face: eyes wide, pupils small
 #include <cstdio>
 #include <filesystem>
@@ -39,28 +40,39 @@ int main(int argc, char** argv) {
     scene.Frames(7);
     ok &= scene.Shot(path("swing.png"));
 
-    // A cut on the enemy's left arm, handed down as a sword hit would be.
+    // A cut through the enemy's neck, handed down as a sword hit would be.
     scene.Frames(30);
     zarvik::ZarvikAttackData hit;
     hit.fromUnit = player;
     hit.toUnit = enemy;
-    hit.toJoint = enemy->leftUpperArm.get();
-    hit.toPoint = enemy->leftUpperArm->transform().position();
+    hit.toJoint = enemy->head.get();
+    hit.toPoint = enemy->head->transform().position();
     scene.enemies[0]->Damage(hit);
-    scene.Frames(105);
-    const zk::Vector3 arm = enemy->leftUpperArm->transform().position();
+    scene.Frames(62);
+    const zk::Vector3 head = enemy->head->transform().position();
     const zk::Vector3 chest = enemy->chest->transform().position();
-    const zk::Vector3 mid = (arm + chest) * 0.5f;
-    std::printf("humanshots: severed arm %.2f m from the chest\n",
-                zk::Vector3::Distance(arm, chest));
-    scene.LookAt(mid + zk::Vector3{2.2f, 0.9f, -2.2f}, mid + zk::Vector3{0, -0.2f, 0});
+    std::printf("humanshots: severed head %.2f m from the chest\n",
+                zk::Vector3::Distance(head, chest));
+    const zk::Vector3 mid = (head + chest) * 0.5f;
+    scene.LookAt(mid + zk::Vector3{2.0f, 0.5f, -1.6f}, mid);
     ok &= scene.Shot(path("cut.png"));
+
+    // The player's own arm: he stays on his feet, the arm lies apart.
+    zarvik::ZarvikAttackData own;
+    own.toUnit = player;
+    own.toJoint = player->leftUpperArm.get();
+    own.toPoint = player->leftUpperArm->transform().position();
+    player->Damage(own);
+    scene.Frames(90);
+    const zk::Vector3 body = player->chest->transform().position();
+    scene.LookAt(body + zk::Vector3{-2.4f, 0.4f, 1.2f}, body + zk::Vector3{0, -0.5f, 0});
+    ok &= scene.Shot(path("cut_arm.png"));
 
     scene.input->down = false;
     scene.Frames(60);
-    const zk::Vector3 head = enemy->head->transform().position();
+    const zk::Vector3 skull = enemy->head->transform().position();
     const zk::Vector3 face = enemy->head->transform().TransformPoint({0, 0.15f, 0.1f});
-    scene.LookAt(head + (face - head).normalized() * 0.9f + zk::Vector3{0, 0.25f, 0}, face);
+    scene.LookAt(skull + (face - skull).normalized() * 0.9f + zk::Vector3{0, 0.25f, 0}, face);
     scene.Frames(2);
     ok &= scene.Shot(path("dead.png"));
 
