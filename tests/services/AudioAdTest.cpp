@@ -90,6 +90,17 @@ TEST_F(AudioAdTest, FailedInitialisationIsLoggedAndALaterCallSucceeds) {
     EXPECT_EQ(LogCount("Ad units created"), 1);
 }
 
+TEST_F(AudioAdTest, AnAppKeyNotShapedLikeAUuidIsRefusedWithoutLoggingIt) {
+    ServiceConfig::Mutable().audioAds.appKey = "secret-app-key-do-not-log";
+    OdeeoManager* m = Make();
+    m->Initialize("id-1");
+    Seconds(0.15);
+    EXPECT_FALSE(m->initialized);
+    EXPECT_EQ(LogCount("SDK Initialization failed: "), 1);
+    EXPECT_EQ(LogCount("secr…-log"), 1);
+    EXPECT_EQ(LogCount("secret-app-key"), 0);
+}
+
 TEST_F(AudioAdTest, JingleIsAudibleAndFadesOut) {
     auto clip = LocalAudioAds::MakeJingle(1.0);
     ASSERT_EQ(clip->channels(), 1);

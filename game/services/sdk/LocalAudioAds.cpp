@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace zarvik {
@@ -98,6 +99,9 @@ void LocalAudioAds::Initialize(const std::string& appKey) {
     if (initialized_ || initializing_) return;
     initializing_ = true;
     bool refuse = settings_.failInitialization || !IsUuid(appKey);
+    if (!IsUuid(appKey))
+        zk::Log::Warn("[LocalAudioAds.Initialize] the app key " + MaskIdentifier(appKey) +
+                      " is not in UUID form");
     scope_.Post(
         [this, refuse] {
             initializing_ = false;
