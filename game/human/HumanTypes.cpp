@@ -3,11 +3,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/human/IgnoreCollision.h"
 #include "game/human/RigidbodyEvent.h"
+#include "game/human/SkinnedMeshBoneReplacer.h"
+#include "game/human/SkinnedMeshBounds.h"
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
+#include "game/human/ZarvikEye.h"
 #include "game/human/ZarvikEye2.h"
 #include "game/human/ZarvikFootBody.h"
 #include "game/human/ZarvikHuman.h"
+#include "game/human/ZarvikHumanRenderer.h"
 #include "game/human/ZarvikSword.h"
 
 namespace zarvik {
@@ -21,6 +25,10 @@ void RegisterHumanTypes() {
     zk::ComponentRegistry::Register<ZarvikSword>();
     zk::ComponentRegistry::Register<SkinnedMeshWeight>();
     zk::ComponentRegistry::Register<ZarvikEye2>();
+    zk::ComponentRegistry::Register<ZarvikEye>();
+    zk::ComponentRegistry::Register<ZarvikHumanRenderer>();
+    zk::ComponentRegistry::Register<SkinnedMeshBoneReplacer>();
+    zk::ComponentRegistry::Register<SkinnedMeshBounds>();
 }
 
 }  // namespace zarvik

@@ -9,9 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/human/SkinnedMeshBoneReplacer.h"
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
 #include "game/human/ZarvikEye2.h"
+#include "game/human/ZarvikHumanRenderer.h"
 
 namespace zarvik::test {
 namespace {
@@ -123,6 +125,57 @@ TEST_F(WeightTest, UnknownBoneChangesNothingAndUploadsNothing) {
     weight->Replace(zk::Color32(99, 0, 0, 255), "BoneA", "BoneB");  // no such region
     EXPECT_GT(weight->mesh()->skinVersion(), version);
     EXPECT_EQ(Bone(0), 0);
+}
+
+TEST(PieceRenderer, HeadCutOnTheUpperChestPieceZeroesAndRefills) {
+    zk::World world;
+    world.MakeActive();
+    zk::GameObject* piece = world.CreateGameObject("Spine2");
+    std::vector<zk::Ref<zk::Transform>> bones;
+    for (const char* n : {"mixamorig1:Neck", "mixamorig1:Head", "mixamorig1:Spine2"})
+        bones.emplace_back(&world.CreateGameObject(n)->transform());
+    auto mesh = std::make_shared<zk::Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}});
+    std::vector<zk::BoneWeight> w(2);
+    w[0].boneIndex0 = 1;  // all head
+    w[0].weight0 = 1;
+    w[1].boneIndex0 = 2;  // half chest, half head
+    w[1].weight0 = 0.5f;
+    w[1].boneIndex1 = 1;
+    w[1].weight1 = 0.5f;
+    mesh->SetBoneWeights(w);
+    auto* smr = piece->AddComponent<zk::SkinnedMeshRenderer>();
+    smr->SetSharedMesh(mesh);
+    smr->SetBones(bones);
+    auto* r = piece->AddComponent<ZarvikHumanRenderer>();
+    world.Tick(0);  // start: the private copy
+    r->Cut(10);
+    EXPECT_EQ(r->boneWeights()[0].boneIndex0, 0);  // refilled with the neck
+    EXPECT_FLOAT_EQ(r->boneWeights()[0].weight0, 1);
+    EXPECT_FLOAT_EQ(r->boneWeights()[1].weight0, 0.5f);
+    EXPECT_FLOAT_EQ(r->boneWeights()[1].weight1, 0);     // the head's share is gone
+    EXPECT_FLOAT_EQ(mesh->boneWeights()[0].weight0, 1);  // the asset is untouched
+    r->Cut(99);
+    EXPECT_EQ(r->boneWeights()[0].boneIndex0, 0);
+}
+
+TEST(BoneReplacer, NeedsExactlyOneMatchPerBone) {
+    zk::World world;
+    world.MakeActive();
+    zk::GameObject* oldBone = world.CreateGameObject("Arm");
+    auto* smr = world.CreateGameObject("Body")->AddComponent<zk::SkinnedMeshRenderer>();
+    smr->SetBones({&oldBone->transform()});
+    zk::GameObject* rig = world.CreateGameObject("Rig");
+    zk::GameObject* newBone = world.CreateGameObject("Arm", &rig->transform());
+    auto* replacer = rig->AddComponent<SkinnedMeshBoneReplacer>();
+    replacer->target = smr;
+    replacer->root = &rig->transform();
+    EXPECT_TRUE(replacer->SetComponent());
+    EXPECT_EQ(smr->bones()[0].get(), &newBone->transform());
+    world.CreateGameObject("Arm", &rig->transform());  // now two candidates
+    smr->SetBones({&oldBone->transform()});
+    EXPECT_FALSE(replacer->SetComponent());
+    EXPECT_EQ(smr->bones()[0].get(), &oldBone->transform());
 }
 
 TEST(WeightWithoutRenderer, ReplaceDoesNothing) {
