@@ -1,5 +1,6 @@
-// humanprefab <assets folder>: writes Prefabs/ZarvikHuman.json from the rig of
-// Characters/Human.glb (or the built-in rig when that file is missing).
+// humanprefab <assets folder> [output file]: writes Prefabs/ZarvikHuman.json
+// (or the given file) from the rig of Characters/Human.glb, or from the
+// built-in rig when that file is missing.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,7 +46,7 @@ void RestoreTypeNames(const zk::GameObject& go, zk::Json& node) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: humanprefab <assets folder>\n";
+        std::cerr << "usage: humanprefab <assets folder> [output file]\n";
         return 2;
     }
     const std::filesystem::path assets = argv[1];
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
     zk::GameObject* human = humanprefab::BuildHuman(world, rig, options);
     zk::Json doc = zk::SceneSerializer::SaveNode(*human);
     RestoreTypeNames(*human, doc);
-    std::filesystem::create_directories(assets / "Prefabs");
-    const auto out = assets / "Prefabs/ZarvikHuman.json";
+    const std::filesystem::path out =
+        argc > 2 ? std::filesystem::path(argv[2]) : assets / "Prefabs/ZarvikHuman.json";
+    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
     std::ofstream(out) << doc.dump(1) << "\n";
     std::cout << "wrote " << out.string() << "\n";
     return zk::Log::errorCount() > 0 ? 1 : 0;
