@@ -3,6 +3,8 @@
 //   FiveEnemyStep       one physics step of the game: every unit's posture,
 //                       walking, eyes and sword, the joint drives, and Bullet;
 //                       reports heap allocations per step (target: zero)
+//   FiveEnemyUnitsOnly  the units' own share of that step (no physics engine);
+//                       reports its heap allocations per step (target: zero)
 //   BareBulletSameBodies the same bodies, shapes and joints stepped in a plain
 //                       Bullet world with nothing of the game around them
 //   Frame540x960        one rendered frame of the arena at 540 x 960
@@ -27,6 +29,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderSystem.h"
 #include "game/battle/ZarvikEnemy.h"
+#include "game/battle/ZarvikPlayer.h"
 #include "game/human/ZarvikHuman.h"
 #include "tools/humanshots/HumanScene.h"
 
@@ -81,6 +84,24 @@ void FiveEnemyStep(benchmark::State& state) {
     state.counters["bodies"] = bodies;
 }
 BENCHMARK(FiveEnemyStep)->Unit(benchmark::kMicrosecond);
+
+// The units' own share of a step (posture, walking, eyes, sword, joint
+// controllers), without the physics engine: must not allocate.
+void FiveEnemyUnitsOnly(benchmark::State& state) {
+    HumanScene scene(false);
+    Populate(scene);
+    scene.Frames(60);
+    long long steps = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        for (auto* p : scene.players) p->ManualFixedUpdate();
+        for (auto* e : scene.enemies) e->ManualFixedUpdate();
+        ++steps;
+    }
+    state.counters["allocs/step"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+}
+BENCHMARK(FiveEnemyUnitsOnly)->Unit(benchmark::kMicrosecond);
 
 // The arena's bodies and joints rebuilt in plain Bullet.
 struct BareWorld {
