@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const zk::Vector3 head = enemy->head->transform().position();
     const zk::Vector3 chest = enemy->chest->transform().position();
     std::printf("humanshots: severed head %.2f m from the chest\n",
-                zk::Vector3::Distance(head, chest));
+                static_cast<double>(zk::Vector3::Distance(head, chest)));
     const zk::Vector3 mid = (head + chest) * 0.5f;
     scene.LookAt(mid + zk::Vector3{2.0f, 0.5f, -1.6f}, mid);
     ok &= scene.Shot(path("cut.png"));
