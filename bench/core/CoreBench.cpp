@@ -14,6 +14,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
+// The replaced global operators pair malloc with free; GCC cannot see that
+// every pointer freed here came from the operator new below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -10,7 +10,11 @@ Object::Object() : instanceId_(g_nextId++), control_(new ObjectControl{this, 1})
 
 Object::~Object() {
     control_->target = nullptr;
-    if (--control_->refs == 0) delete control_;
+    ReleaseControl(control_);
+}
+
+void ReleaseControl(ObjectControl* control) {
+    if (--control->refs == 0) delete control;
 }
 
 }  // namespace zk

@@ -20,6 +20,11 @@ struct ObjectControl {
     uint32_t refs = 0;
 };
 
+/// Drops one reference and frees the block with the last one. Out of line:
+/// inlined into every Ref destructor, GCC 12 loses track of the count and
+/// reports a use after free that cannot happen.
+void ReleaseControl(ObjectControl* control);
+
 class Object {
 public:
     Object();
@@ -79,7 +84,7 @@ private:
         if (control_) ++control_->refs;
     }
     void Release() {
-        if (control_ && --control_->refs == 0) delete control_;
+        if (control_) ReleaseControl(control_);
         control_ = nullptr;
     }
     ObjectControl* control_ = nullptr;

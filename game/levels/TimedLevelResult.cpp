@@ -1,6 +1,8 @@
 #include "game/levels/TimedLevelResult.h"
 
 #include "engine/core/Log.h"
+#include "game/app/Main.h"
+#include "game/app/UserData.h"
 #include "game/battle/ZarvikLevel.h"
 
 namespace zarvik {
@@ -13,6 +15,10 @@ void TimedLevelResult::ManualLateUpdate() {
     if (++frames_ < afterFrames) return;
     auto* level = gameObject().GetComponent<Level>();
     if (!level || !level->loop()) return;
+    // Like a battle's end, a scripted end asks whether an interstitial is due.
+    auto* zarvikLevel = dynamic_cast<ZarvikLevel*>(level);
+    if (zarvikLevel && (result == "cleared" || result == "failed") && Main::user)
+        zarvikLevel->requestInterstitial = Main::user->RequestInterstitial();
     if (result == "cleared")
         level->cleared = true;
     else if (result == "failed")

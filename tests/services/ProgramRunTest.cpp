@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,8 +72,8 @@ protected:
 };
 
 TEST_F(ProgramRunTest, FifteenLevelsLeaveTheirEventsAndTheReportSumsThemUp) {
-    // 15 levels of 18 s and a little slack.
-    ASSERT_EQ(Run("--seconds 275"), 0);
+    // 15 levels of 18 s, four interstitials of about 6 s, and a little slack.
+    ASSERT_EQ(Run("--seconds 330"), 0);
     ASSERT_GE(report_["levels"].size(), 15u);
 
     std::map<std::string, std::vector<Json>> byName;
@@ -100,8 +102,14 @@ TEST_F(ProgramRunTest, FifteenLevelsLeaveTheirEventsAndTheReportSumsThemUp) {
     ASSERT_FALSE(loaded.empty());
     EXPECT_EQ(banner[0]["level"], 4);
     EXPECT_GT(banner[0]["time"].get<double>(), loaded[0]["time"].get<double>());
-    ASSERT_FALSE(byName["ad_rewarded"].empty());
-    EXPECT_EQ(byName["ad_rewarded"][0]["params"][0]["value"], "banner");
+    // Revenue comes from both placements once interstitials play.
+    std::set<std::string> paidBy;
+    for (auto& e : byName["ad_rewarded"]) paidBy.insert(e["params"][0]["value"].get<std::string>());
+    EXPECT_EQ(paidBy, (std::set<std::string>{"banner", "interstitial"}));
+    EXPECT_GE(Moments("interstitial shown").size(), 3u);
+    EXPECT_EQ(Moments("audio icon ad played").size(),
+              (Moments("interstitial closed").size() + 1) / 2)
+        << "after the 1st, 3rd, 5th interstitial";
 
     auto second = Lines("analytics/events_second.jsonl");
     ASSERT_GE(second.size(), 30u);
@@ -113,6 +121,7 @@ TEST_F(ProgramRunTest, FifteenLevelsLeaveTheirEventsAndTheReportSumsThemUp) {
     EXPECT_NE(stdout_.find("    15:   1 ->   1"), std::string::npos) << stdout_;
     EXPECT_NE(stdout_.find("mean fps at clear: 10.0"), std::string::npos) << stdout_;
     EXPECT_NE(stdout_.find("  banner: "), std::string::npos) << stdout_;
+    EXPECT_NE(stdout_.find("  interstitial: "), std::string::npos) << stdout_;
 }
 
 TEST_F(ProgramRunTest, OfflineTheGameStopsAtTheNetworkWindow) {
