@@ -159,6 +159,8 @@ void SaveTree(const GameObject& go, Json& out, SaveContext& ctx) {
             cj["type"] = c->type().name;
             if (!c->enabled()) cj["enabled"] = false;
             c->type().fields.Save(c.get(), cj, ctx);
+            // The type name must survive a field that happens to share its key.
+            cj["type"] = c->type().name;
             comps.push_back(std::move(cj));
         }
     }

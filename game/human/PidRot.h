@@ -29,7 +29,7 @@ public:
     zk::Vector3 prevError;  // error of the previous update
     zk::Vector3 errorSum;   // integral of the error
     bool started = false;
-    Type type_ = Type::AngleAxis;  // serialised as "type"
+    Type type_ = Type::AngleAxis;  // "type_": "type" is the component-type key of scene files
 
     template <class V>
     void Fields(V& v) {
@@ -39,7 +39,7 @@ public:
         v("prevError", prevError);
         v("errorSum", errorSum);
         v("started", started);
-        v("type", type_);
+        v("type_", type_);
     }
 
     /// from, to: rotations in one frame; deltaTime in seconds; updateRatio

@@ -163,7 +163,9 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     bladeJoint->SetZMotion(zk::ConfigurableJointMotion::Locked);
     auto* bladePos = blade->AddComponent<zarvik::PidPos>();
     auto* bladeRot = blade->AddComponent<zarvik::PidRot>();
-    bladeRot->type_ = zarvik::PidRot::Type::Quaternion;
+    // The blade keeps the angle-axis error: its gains are tuned for it, and
+    // the body's own controllers switch to the quaternion error at start.
+    bladeRot->type_ = zarvik::PidRot::Type::AngleAxis;
     {
         GameObject* look = Child(*blade, "SwordMesh");
         SetFields(*look->AddComponent<zk::MeshFilter>(), {{"mesh", "Characters/Sword"}});

@@ -16,34 +16,6 @@
 #include "game/tools/ToolTypes.h"
 #include "tools/humanprefab/PrefabBuilders.h"
 
-namespace {
-
-// A component field called "type" (the rotation controller's error mode)
-// shares its key with the component's type name in scene files; the type
-// name must win or the file cannot be read back.
-void RestoreTypeNames(const zk::GameObject& go, zk::Json& node) {
-    if (node.contains("components")) {
-        auto& list = node["components"];
-        size_t i = 0;
-        for (auto& c : go.components()) {
-            if (i >= list.size()) break;
-            list[i]["type"] = c->type().name;
-            ++i;
-        }
-    }
-    if (node.contains("children")) {
-        auto& kids = node["children"];
-        size_t i = 0;
-        for (auto& child : go.children()) {
-            if (i >= kids.size()) break;
-            RestoreTypeNames(*child, kids[i]);
-            ++i;
-        }
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: humanprefab <assets folder> [output file]\n";
@@ -69,7 +41,6 @@ int main(int argc, char** argv) {
     zk::World world;
     zk::GameObject* human = humanprefab::BuildHuman(world, rig, options);
     zk::Json doc = zk::SceneSerializer::SaveNode(*human);
-    RestoreTypeNames(*human, doc);
     const std::filesystem::path out =
         argc > 2 ? std::filesystem::path(argv[2]) : assets / "Prefabs/ZarvikHuman.json";
     if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
