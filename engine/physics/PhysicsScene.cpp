@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/physics/AngularDrive.h"
 #include "engine/physics/ShapeBuilder.h"
@@ -201,6 +201,103 @@ struct PairState {
     BodyId bodyA = kInvalidId, bodyB = kInvalidId;
 };
 
+// Map from a collider pair key to a value, open-addressed. Clear() keeps the
+// slots, so a step that touches no more pairs than an earlier one allocates
+// nothing (a node-based map allocates a node per pair per step). Iteration
+// follows insertion order, which keeps the event order reproducible.
+template <class V>
+class PairTable {
+public:
+    V* Find(std::uint64_t key) {
+        return const_cast<V*>(static_cast<const PairTable&>(*this).Find(key));
+    }
+    const V* Find(std::uint64_t key) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.value;
+        }
+    }
+    /// The value under 'key', inserted as 'value' if absent; true when inserted.
+    std::pair<V*, bool> TryEmplace(std::uint64_t key, const V& value) {
+        if ((order_.size() + 1) * 2 > slots_.size()) Grow();
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s.used = true;
+                s.key = key;
+                s.value = value;
+                order_.push_back(i);
+                return {&s.value, true};
+            }
+            if (s.key == key) return {&s.value, false};
+        }
+    }
+    void Clear() {
+        for (size_t i : order_) slots_[i].used = false;
+        order_.clear();
+    }
+    size_t Size() const { return order_.size(); }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (size_t i : order_) f(slots_[i].key, slots_[i].value);
+    }
+    /// Drops the entries for which pred(key, value) holds (not per step: it
+    /// rebuilds the table).
+    template <class F>
+    void RemoveIf(F&& pred) {
+        std::vector<std::pair<std::uint64_t, V>> kept;
+        kept.reserve(order_.size());
+        for (size_t i : order_)
+            if (!pred(slots_[i].key, slots_[i].value))
+                kept.emplace_back(slots_[i].key, slots_[i].value);
+        Clear();
+        for (const auto& [key, value] : kept) TryEmplace(key, value);
+    }
+    void Swap(PairTable& other) {
+        slots_.swap(other.slots_);
+        order_.swap(other.order_);
+        std::swap(mask_, other.mask_);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        V value{};
+        bool used = false;
+    };
+    size_t Home(std::uint64_t key) const {
+        key ^= key >> 33;  // the ids are small and dense: mix them
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return static_cast<size_t>(key) & mask_;
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        std::vector<size_t> oldOrder;
+        oldOrder.swap(order_);
+        size_t n = std::max<size_t>(64, old.size() * 2);
+        slots_.assign(n, Slot{});
+        mask_ = n - 1;
+        order_.reserve(n / 2);
+        for (size_t i : oldOrder) TryEmplace(old[i].key, old[i].value);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<size_t> order_;  // used slots, in insertion order
+    size_t mask_ = 0;
+};
+
+// A pose of a continuous body's swept path touching something.
+struct SweepHit {
+    const btCollisionObject* other;
+    int child;
+    btVector3 point, normal;
+    btScalar distance;
+};
+
 struct PhysicsScene::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -215,7 +312,12 @@ struct PhysicsScene::Impl {
     std::vector<ColliderId> freeColliders;
     std::vector<JointRecord> joints;
     std::vector<JointId> freeJoints;
-    std::unordered_map<std::uint64_t, PairState> pairs;  // touching last step
+    PairTable<PairState> pairs;  // touching last step
+    // Scratch of Step, kept so that a steady step allocates nothing.
+    PairTable<PairState> nextPairs;
+    PairTable<size_t> touching;                              // pair key -> index in contactEvents_
+    std::vector<std::vector<ContactPointData>> sparePoints;  // recycled ContactEvent::points
+    std::vector<SweepHit> sweepHits;
     float lastStep = 0.005f;
 
     Impl() {
@@ -508,12 +610,8 @@ void PhysicsScene::DestroyBody(BodyId id) {
         m.colliders[c] = ColliderRecord{};
         m.freeColliders.push_back(c);
     }
-    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
-        if (it->second.bodyA == id || it->second.bodyB == id)
-            it = m.pairs.erase(it);
-        else
-            ++it;
-    }
+    m.pairs.RemoveIf(
+        [id](std::uint64_t, const PairState& st) { return st.bodyA == id || st.bodyB == id; });
     m.filter.ClearRow(id);
     b = BodyRecord{};
     m.freeBodies.push_back(id);
@@ -1004,13 +1102,7 @@ struct SweepCallback : btCollisionWorld::ContactResultCallback {
     const PairFilter* filter = nullptr;
     const btCollisionObject* self = nullptr;
     const btCollisionObject* probe = nullptr;
-    struct Hit {
-        const btCollisionObject* other;
-        int child;
-        btVector3 point, normal;
-        btScalar distance;
-    };
-    std::vector<Hit>* hits = nullptr;
+    std::vector<SweepHit>* hits = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self || o == probe) return false;
@@ -1034,6 +1126,11 @@ struct SweepCallback : btCollisionWorld::ContactResultCallback {
 
 void PhysicsScene::Step(float h) {
     Impl& m = *impl_;
+    // The events' point arrays go back to the pool for this step's events.
+    for (ContactEvent& e : contactEvents_) {
+        e.points.clear();
+        m.sparePoints.push_back(std::move(e.points));
+    }
     contactEvents_.clear();
     breakEvents_.clear();
     if (!(h > 0)) return;
@@ -1114,7 +1211,16 @@ void PhysicsScene::Step(float h) {
     }
 
     // Contacts.
-    std::unordered_map<std::uint64_t, size_t> now;
+    PairTable<size_t>& now = m.touching;
+    now.Clear();
+    auto newEvent = [&]() -> ContactEvent& {
+        ContactEvent& e = contactEvents_.emplace_back();
+        if (!m.sparePoints.empty()) {
+            e.points = std::move(m.sparePoints.back());
+            m.sparePoints.pop_back();
+        }
+        return e;
+    };
     auto colliderOf = [&](const BodyRecord& b, int index) -> ColliderId {
         if (b.colliders.empty()) return kInvalidId;
         if (!b.shape.compound) return b.colliders[0];
@@ -1134,9 +1240,9 @@ void PhysicsScene::Step(float h) {
         bool trigger = A.trigger || Bb.trigger;
         if (trigger && distance > 0) return;
         std::uint64_t key = PairKey(ca, cb);
-        auto [it, fresh] = now.try_emplace(key, contactEvents_.size());
+        auto [index, fresh] = now.TryEmplace(key, contactEvents_.size());
         if (fresh) {
-            ContactEvent e;
+            ContactEvent& e = newEvent();
             e.trigger = trigger;
             e.colliderA = ca;
             e.colliderB = cb;
@@ -1147,9 +1253,8 @@ void PhysicsScene::Step(float h) {
             btVector3 va = A.preLinear + A.preAngular.cross(ra);
             btVector3 vb = Bb.preLinear + Bb.preAngular.cross(rb);
             e.relativeVelocity = ToZk(vb - va);
-            contactEvents_.push_back(std::move(e));
         }
-        ContactEvent& e = contactEvents_[it->second];
+        ContactEvent& e = contactEvents_[*index];
         if (e.trigger) return;
         e.points.push_back({ToZk(pointOnA), ToZk(normalOnA), float(distance), float(impulse)});
         e.impulse += ToZk(normalOnA * impulse);
@@ -1188,7 +1293,8 @@ void PhysicsScene::Step(float h) {
         btCollisionObject probe;
         probe.setCollisionShape(A.shape.shape);
         probe.setUserIndex(int(ia));
-        std::vector<SweepCallback::Hit> hits;
+        std::vector<SweepHit>& hits = m.sweepHits;
+        hits.clear();
         SweepCallback cb;
         cb.filter = &m.filter;
         cb.self = A.rb.get();
@@ -1212,14 +1318,14 @@ void PhysicsScene::Step(float h) {
     }
 
     // Enter, stay and exit against last step's set.
-    std::unordered_map<std::uint64_t, PairState> next;
-    next.reserve(now.size());
-    for (auto& [key, index] : now) {
+    PairTable<PairState>& next = m.nextPairs;
+    next.Clear();
+    now.ForEach([&](std::uint64_t key, size_t index) {
         ContactEvent& e = contactEvents_[index];
-        auto old = m.pairs.find(key);
+        const PairState* old = m.pairs.Find(key);
         PairState st;
-        if (old != m.pairs.end()) {
-            st = old->second;
+        if (old) {
+            st = *old;
             e.phase = ContactPhase::Stay;
         } else {
             e.phase = ContactPhase::Enter;
@@ -1235,17 +1341,25 @@ void PhysicsScene::Step(float h) {
         if (st.steps < kImpactSteps && closing) st.impactSum += ToBt(e.impulse);
         ++st.steps;
         e.impactImpulse = ToZk(st.impactSum);
-        next.emplace(key, st);
+        next.TryEmplace(key, st);
+    });
+    // Trigger pairs report entry and exit only. Swapping (not erasing) keeps
+    // the dropped events' point arrays for the pool.
+    size_t kept = 0;
+    for (size_t i = 0; i < contactEvents_.size(); ++i) {
+        const ContactEvent& e = contactEvents_[i];
+        if (e.trigger && e.phase == ContactPhase::Stay) continue;
+        if (kept != i) std::swap(contactEvents_[kept], contactEvents_[i]);
+        ++kept;
     }
-    // Trigger pairs report entry and exit only.
-    contactEvents_.erase(std::remove_if(contactEvents_.begin(), contactEvents_.end(),
-                                        [](const ContactEvent& e) {
-                                            return e.trigger && e.phase == ContactPhase::Stay;
-                                        }),
-                         contactEvents_.end());
-    for (auto& [key, st] : m.pairs) {
-        if (next.count(key)) continue;
-        ContactEvent e;
+    for (size_t i = kept; i < contactEvents_.size(); ++i) {
+        contactEvents_[i].points.clear();
+        m.sparePoints.push_back(std::move(contactEvents_[i].points));
+    }
+    contactEvents_.resize(kept);
+    m.pairs.ForEach([&](std::uint64_t key, const PairState& st) {
+        if (next.Find(key)) return;
+        ContactEvent& e = newEvent();
         e.phase = ContactPhase::Exit;
         e.trigger = st.trigger;
         e.colliderA = ColliderId(key >> 32);
@@ -1253,9 +1367,8 @@ void PhysicsScene::Step(float h) {
         e.bodyA = st.bodyA;
         e.bodyB = st.bodyB;
         e.impactImpulse = ToZk(st.impactSum);
-        contactEvents_.push_back(std::move(e));
-    }
-    m.pairs.swap(next);
+    });
+    m.pairs.Swap(next);
 }
 
 // --- queries --------------------------------------------------------------------

@@ -31,10 +31,11 @@ int Depth(const Transform& t) {
 }
 
 // The objects that hear about a collider's contacts: its own and, when
-// different, its body's.
+// different, its body's. They are listed first ('list' is the caller's
+// scratch), as a receiver may add components while it is called.
 template <class F>
-void ForEachReceiver(Collider& c, F&& f) {
-    std::vector<Component*> list;
+void ForEachReceiver(Collider& c, std::vector<Component*>& list, F&& f) {
+    list.clear();
     auto collect = [&](GameObject& go) {
         for (auto& comp : go.components()) list.push_back(comp.get());
     };
@@ -46,6 +47,18 @@ void ForEachReceiver(Collider& c, F&& f) {
 }
 
 }  // namespace
+
+// What one Dispatch works on, kept between steps so that delivering the same
+// number of messages again allocates nothing. The events are copied because a
+// receiver may step the physics again (which replaces the scene's events); a
+// nested Dispatch gets its own scratch.
+struct PhysicsSystem::DispatchScratch {
+    std::vector<ContactEvent> events;  // the first 'count' are this step's
+    size_t count = 0;
+    std::vector<JointBreakEvent> breaks;
+    std::vector<Component*> receivers;
+    Collision collision;
+};
 
 PhysicsSystem::PhysicsSystem() {
     ApplySettings();
@@ -410,35 +423,53 @@ void PhysicsSystem::Simulate(float dt) {
 }
 
 void PhysicsSystem::Dispatch() {
-    const std::vector<ContactEvent> events = scene_.contactEvents();
-    for (const ContactEvent& e : events) {
+    if (dispatchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<DispatchScratch>());
+    DispatchScratch& s = *scratch_[dispatchDepth_];
+    struct Depth {
+        size_t& depth;
+        explicit Depth(size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(dispatchDepth_);
+
+    // Copy-assigning into kept events reuses their point arrays.
+    const std::vector<ContactEvent>& source = scene_.contactEvents();
+    if (s.events.size() < source.size()) s.events.resize(source.size());
+    std::copy(source.begin(), source.end(), s.events.begin());
+    s.count = source.size();
+    s.breaks = scene_.jointBreakEvents();
+    std::vector<Component*>& list = s.receivers;
+    Collision& col = s.collision;
+
+    for (size_t i = 0; i < s.count; ++i) {
+        const ContactEvent& e = s.events[i];
         Collider* a = ColliderOf(e.colliderA);
         Collider* b = ColliderOf(e.colliderB);
         if (!a || !b) continue;
         if (e.trigger) {
             bool enter = e.phase == ContactPhase::Enter;
             if (e.phase == ContactPhase::Stay) continue;
-            ForEachReceiver(
-                *a, [&](Component& c) { enter ? c.OnTriggerEnter(*b) : c.OnTriggerExit(*b); });
-            ForEachReceiver(
-                *b, [&](Component& c) { enter ? c.OnTriggerEnter(*a) : c.OnTriggerExit(*a); });
+            ForEachReceiver(*a, list, [&](Component& c) {
+                enter ? c.OnTriggerEnter(*b) : c.OnTriggerExit(*b);
+            });
+            ForEachReceiver(*b, list, [&](Component& c) {
+                enter ? c.OnTriggerEnter(*a) : c.OnTriggerExit(*a);
+            });
             continue;
         }
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
             float sign = side == 0 ? 1.0f : -1.0f;
-            Collision col;
             col.collider = other;
             col.rigidbody = other->attachedRigidbody();
             col.thisCollider = self;
             col.impulse = e.impulse * sign;
             col.impactImpulse = e.impactImpulse * sign;
             col.relativeVelocity = e.relativeVelocity * sign;
-            col.contacts.reserve(e.points.size());
+            col.contacts.clear();
             for (const ContactPointData& p : e.points)
                 col.contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
-            ForEachReceiver(*self, [&](Component& c) {
+            ForEachReceiver(*self, list, [&](Component& c) {
                 switch (e.phase) {
                     case ContactPhase::Enter:
                         c.OnCollisionEnter(col);
@@ -453,12 +484,11 @@ void PhysicsSystem::Dispatch() {
             });
         }
     }
-    const std::vector<JointBreakEvent> breaks = scene_.jointBreakEvents();
-    for (const JointBreakEvent& e : breaks) {
+    for (const JointBreakEvent& e : s.breaks) {
         auto* j = reinterpret_cast<Joint*>(static_cast<std::uintptr_t>(e.userData));
         if (!Contains(joints_, j)) continue;
         j->broken_ = true;
-        std::vector<Component*> list;
+        list.clear();
         for (auto& comp : j->gameObject().components()) list.push_back(comp.get());
         for (Component* c : list)
             if (c->isActiveAndEnabled()) c->OnJointBreak(e.breakForce);

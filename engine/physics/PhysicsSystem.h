@@ -67,6 +67,10 @@ private:
     bool orderDirty_ = false;
     bool pending_ = false;
     int settingsVersion_ = -1;
+    // Dispatch's buffers, one set per nesting level (a receiver may simulate).
+    struct DispatchScratch;
+    std::vector<std::unique_ptr<DispatchScratch>> scratch_;
+    size_t dispatchDepth_ = 0;
 };
 
 }  // namespace zk
