@@ -269,6 +269,9 @@ int GameProgram::Run(int argc, char** argv) {
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
 
     if (!options.report.empty()) WriteReport(options, world);
+    // Cached assets go while the world and the GL context still exist, not
+    // during static destruction.
+    zk::Assets::Clear();
     if (options.headless) UserData::SetClock(nullptr);
     return zk::Application::exitCode();
 }

@@ -15,8 +15,11 @@ struct Entry {
     uint64_t context;
 };
 std::vector<Entry>& L() {
-    static std::vector<Entry> l;
-    return l;
+    // Never destroyed: GL objects held by other statics (cached assets,
+    // default textures) are released during static destruction, in an order
+    // no one controls, and must still find this list.
+    static auto* l = new std::vector<Entry>();
+    return *l;
 }
 void Add(Kind kind, uint32_t name, uint64_t context) {
     if (name && context) L().push_back({kind, name, context});
