@@ -1,0 +1,228 @@
+// A steady physics step allocates nothing: resting contacts, a pair that
+// enters and leaves contact, a trigger crossing and a fast blade swept through
+// a thin post, all delivered to components, for 200 steps after warm-up.
+//
+// The counter replaces the global operator new of this binary and Bullet's
+// allocator hook (Bullet allocates with malloc, not operator new).
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+// AddressSanitizer brings its own operator new and malloc to track every
+// block; replacing them here would hide its checks, and its own bookkeeping
+// allocates. Under it the scene still runs, but allocations are not counted.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZK_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZK_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef ZK_COUNT_ALLOCATIONS
+#define ZK_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<long long> g_heapAllocs{0};
+std::atomic<long long> g_bulletAllocs{0};
+
+void* BulletAlloc(size_t size) {
+    g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+}  // namespace
+
+#if ZK_COUNT_ALLOCATIONS
+void* operator new(std::size_t size) {
+    g_heapAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+namespace zk {
+namespace {
+
+constexpr float kStep = 0.005f;  // seconds
+
+// What a Tally heard.
+struct Heard {
+    int enters = 0, stays = 0, exits = 0, triggerEnters = 0, triggerExits = 0;
+    int points = 0;  // contact points delivered
+};
+
+// Counts what it hears, without allocating.
+class Tally : public Component {
+    ZK_COMPONENT(Tally, Component)
+public:
+    Heard heard;
+    void OnCollisionEnter(const Collision& c) override {
+        ++heard.enters;
+        heard.points += c.contactCount();
+    }
+    void OnCollisionStay(const Collision& c) override {
+        ++heard.stays;
+        heard.points += c.contactCount();
+    }
+    void OnCollisionExit(const Collision&) override { ++heard.exits; }
+    void OnTriggerEnter(Collider&) override { ++heard.triggerEnters; }
+    void OnTriggerExit(Collider&) override { ++heard.triggerExits; }
+};
+ZK_COMPONENT_IMPL(Tally)
+
+// Moves its body each fixed step: a kinematic one up and down (a stamper
+// that lands on the ground and lifts off every 0.5 s), a dynamic one spinning
+// about y on the spot (a blade).
+class Mover : public Component {
+    ZK_COMPONENT(Mover, Component)
+public:
+    Vector3 base;
+    float lift = 0;  // metres, amplitude of the vertical motion
+    float spin = 0;  // rad/s about y
+    int step = 0;
+    void FixedUpdate() override {
+        ++step;
+        auto* rb = gameObject().GetComponent<Rigidbody>();
+        float t = float(step) * kStep;
+        if (lift > 0)
+            rb->MovePosition(base + Vector3{0, lift * (1 + std::sin(4 * Mathf::PI * t)), 0});
+        if (spin > 0) {
+            rb->SetPosition(base);  // the post's contacts must not knock it away
+            rb->SetVelocity({});
+            rb->SetAngularVelocity({0, spin, 0});
+        }
+    }
+};
+ZK_COMPONENT_IMPL(Mover)
+
+struct Counts {
+    long long heap, bullet;
+};
+Counts Now() {
+    return {g_heapAllocs.load(), g_bulletAllocs.load()};
+}
+
+TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    Physics::SetGravity({0, -9.81f, 0});
+    Physics::SetDefaultSolverIterations(8);
+    Time::SetFixedDeltaTime(kStep);
+    {
+        World world;
+        world.MakeActive();
+        GameObject* ground = world.CreateGameObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+
+        // A stack of three resting boxes: persistent contacts.
+        Tally* stack = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* box = world.CreateGameObject("Box");
+            box->transform().SetPosition({-2, 0.15f + 0.3f * float(i), 0});
+            box->AddComponent<Rigidbody>();
+            box->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+            Tally* tally = box->AddComponent<Tally>();
+            if (i == 0) stack = tally;
+        }
+
+        // A stamper that touches the ground and lifts off through a trigger.
+        GameObject* stamper = world.CreateGameObject("Stamper");
+        stamper->transform().SetPosition({2, 0.1f, 0});
+        stamper->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        stamper->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        Tally* stamped = stamper->AddComponent<Tally>();
+        Mover* stamp = stamper->AddComponent<Mover>();
+        stamp->base = {2, 0.095f, 0};
+        stamp->lift = 0.2f;
+        GameObject* zone = world.CreateGameObject("Zone");
+        zone->transform().SetPosition({2, 0.6f, 0});
+        auto* zoneBox = zone->AddComponent<BoxCollider>();
+        zoneBox->SetSize({0.4f, 0.1f, 0.4f});
+        zoneBox->SetIsTrigger(true);
+
+        // A blade turning at 40 rad/s about its middle, whose halves pass a
+        // thin post 0.1 m a step: only the swept test sees it.
+        GameObject* blade = world.CreateGameObject("Blade");
+        blade->transform().SetPosition({0, 1, 4});
+        auto* bladeBody = blade->AddComponent<Rigidbody>();
+        bladeBody->SetUseGravity(false);
+        bladeBody->SetMaxAngularVelocity(100);
+        bladeBody->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        auto* edge = blade->AddComponent<CapsuleCollider>();
+        edge->SetDirection(0);
+        edge->SetRadius(0.01f);
+        edge->SetHeight(1.2f);
+        Tally* cuts = blade->AddComponent<Tally>();
+        Mover* spinner = blade->AddComponent<Mover>();
+        spinner->base = {0, 1, 4};
+        spinner->spin = 40;
+        GameObject* post = world.CreateGameObject("Post");
+        post->transform().SetPosition({0, 1, 4.5f});
+        post->AddComponent<BoxCollider>()->SetSize({0.02f, 0.5f, 0.02f});
+
+        world.RunPendingStarts();
+        for (int i = 0; i < 300; ++i) world.FixedStep(kStep);  // settle, fill every pool
+
+        const Heard before[3] = {stack->heard, stamped->heard, cuts->heard};
+        const Counts start = Now();
+        for (int i = 0; i < 200; ++i) world.FixedStep(kStep);
+        const Counts end = Now();
+
+        // The steps did what they are meant to: otherwise zero proves nothing.
+        EXPECT_GE(stack->heard.stays - before[0].stays, 200);
+        EXPECT_EQ(stack->heard.enters, before[0].enters);
+        EXPECT_EQ(stamped->heard.enters - before[1].enters, 2);
+        EXPECT_EQ(stamped->heard.exits - before[1].exits, 2);
+        EXPECT_EQ(stamped->heard.triggerEnters - before[1].triggerEnters, 2);
+        EXPECT_EQ(stamped->heard.triggerExits - before[1].triggerExits, 2);
+        EXPECT_GE(cuts->heard.enters - before[2].enters, 8);
+        EXPECT_GE(cuts->heard.exits - before[2].exits, 8);
+        EXPECT_GT(cuts->heard.points - before[2].points, 0);
+        EXPECT_NEAR(world.Find("Box")->transform().position().y, 0.15f, 0.01f);
+
+#if ZK_COUNT_ALLOCATIONS
+        EXPECT_EQ(end.heap - start.heap, 0) << "operator new calls in 200 steady steps";
+        EXPECT_EQ(end.bullet - start.bullet, 0) << "Bullet allocations in 200 steady steps";
+#else
+        (void)start;
+        (void)end;
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
+    }
+    btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace zk
