@@ -37,8 +37,6 @@ constexpr int kMaxSweepSamples = 16;
 // Approach speed (m/s) above which a contact step still counts as impact:
 // a little above what gravity adds in one step.
 constexpr btScalar kImpactClosingSpeed = 0.1f;
-// Room reserved in each contact event's point array.
-constexpr size_t kPointsPerEvent = 8;
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * btScalar(0.5);
@@ -1221,9 +1219,8 @@ void PhysicsScene::Step(float h) {
             e.points = std::move(m.sparePoints.back());
             m.sparePoints.pop_back();
         }
-        // Pooled arrays are handed to any pair: give each room for a full
-        // manifold and a few swept hits, so they do not grow one by one.
-        e.points.reserve(kPointsPerEvent);
+        // Pooled arrays are handed to any pair.
+        e.points.reserve(kContactPointsReserved);
         return e;
     };
     auto colliderOf = [&](const BodyRecord& b, int index) -> ColliderId {

@@ -58,6 +58,7 @@ struct PhysicsSystem::DispatchScratch {
     std::vector<JointBreakEvent> breaks;
     std::vector<Component*> receivers;
     Collision collision;
+    DispatchScratch() { collision.contacts.reserve(kContactPointsReserved); }
 };
 
 PhysicsSystem::PhysicsSystem() {
@@ -433,7 +434,8 @@ void PhysicsSystem::Dispatch() {
 
     // Copy-assigning into kept events reuses their point arrays.
     const std::vector<ContactEvent>& source = scene_.contactEvents();
-    if (s.events.size() < source.size()) s.events.resize(source.size());
+    for (size_t i = s.events.size(); i < source.size(); ++i)
+        s.events.emplace_back().points.reserve(kContactPointsReserved);
     std::copy(source.begin(), source.end(), s.events.begin());
     s.count = source.size();
     s.breaks = scene_.jointBreakEvents();

@@ -1,6 +1,7 @@
 #pragma once
 // Plain data that crosses the boundary of PhysicsScene: ids, shape, body and
 // joint descriptions, contact and query results. Nothing here knows Bullet.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -109,6 +110,10 @@ struct ContactPointData {
     float separation = 0.0f;  // metres, negative when penetrating
     float impulse = 0.0f;     // N s along the normal this step
 };
+
+/// Points each recycled contact event keeps room for (a full Bullet manifold
+/// and a few swept hits), so reused events do not grow one point at a time.
+inline constexpr size_t kContactPointsReserved = 8;
 
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
