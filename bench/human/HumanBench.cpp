@@ -5,6 +5,11 @@
 //                       reports heap allocations per step (target: zero)
 //   FiveEnemyUnitsOnly  the units' own share of that step (no physics engine);
 //                       reports its heap allocations per step (target: zero)
+//   FiveEnemyPhysicsOnly the physics share of that step (PhysicsSystem: sync,
+//                       Bullet, write-back, contact messages); reports its heap
+//                       allocations per step (target: zero)
+// Allocations are operator new calls plus Bullet's own (it allocates with
+// malloc through its allocator hook, which is counted too: bullet_allocs/step).
 //   BareBulletSameBodies the same bodies, shapes and joints stepped in a plain
 //                       Bullet world with nothing of the game around them
 //   Frame540x960        one rendered frame of the arena at 540 x 960
@@ -25,6 +30,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderSystem.h"
@@ -35,17 +41,35 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
-}
+std::atomic<long long> g_bulletAllocations{0};
 
-void* operator new(std::size_t size) {
+void* CountedBulletAlloc(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+// Before any Bullet object exists: blocks must be freed by the hook that
+// allocated them (both are malloc/free here, but keep it one hook).
+const bool g_bulletHooked = [] {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+    return true;
+}();
+}  // namespace
+
+// Out of line: inlined into callers, GCC pairs the malloc inside with the
+// free inside operator delete and reports a false mismatch.
+__attribute__((noinline)) void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -71,12 +95,15 @@ void FiveEnemyStep(benchmark::State& state) {
     scene.Frames(60);  // settle and warm every buffer
     long long steps = 0;
     const long long before = g_allocations.load();
+    const long long bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) {
         scene.world.Tick(0.005);  // exactly one physics step
         ++steps;
     }
     state.counters["allocs/step"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+    state.counters["bullet_allocs/step"] =
+        static_cast<double>(g_bulletAllocations.load() - bulletBefore) / static_cast<double>(steps);
     state.counters["bodies"] = 0;
     int bodies = 0;
     for (auto& r : scene.world.roots())
@@ -102,6 +129,30 @@ void FiveEnemyUnitsOnly(benchmark::State& state) {
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
 }
 BENCHMARK(FiveEnemyUnitsOnly)->Unit(benchmark::kMicrosecond);
+
+// The physics share of a step: the units run first (not counted), then the
+// world's physics as its fixed step does it.
+void FiveEnemyPhysicsOnly(benchmark::State& state) {
+    HumanScene scene(false);
+    Populate(scene);
+    scene.Frames(60);
+    zk::PhysicsSystem* physics = zk::PhysicsSystem::Of(&scene.world);
+    long long steps = 0, allocations = 0, bulletAllocations = 0;
+    for (auto _ : state) {
+        for (auto* p : scene.players) p->ManualFixedUpdate();
+        for (auto* e : scene.enemies) e->ManualFixedUpdate();
+        const long long before = g_allocations.load();
+        const long long bulletBefore = g_bulletAllocations.load();
+        physics->Simulate(0.005f);
+        allocations += g_allocations.load() - before;
+        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
+        ++steps;
+    }
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["bullet_allocs/step"] =
+        static_cast<double>(bulletAllocations) / static_cast<double>(steps);
+}
+BENCHMARK(FiveEnemyPhysicsOnly)->Unit(benchmark::kMicrosecond);
 
 // The arena's bodies and joints rebuilt in plain Bullet.
 struct BareWorld {

@@ -234,6 +234,10 @@ public:
             if (s.key == key) return {&s.value, false};
         }
     }
+    /// Room for 'count' entries without growing.
+    void Reserve(size_t count) {
+        while (slots_.size() < 2 * count) Grow();
+    }
     void Clear() {
         for (size_t i : order_) slots_[i].used = false;
         order_.clear();
@@ -334,6 +338,15 @@ struct PhysicsScene::Impl {
         // Keeps the id-to-record pointers stable enough: records are only
         // reached by index, the user pointer is refreshed on growth.
         bodies.reserve(256);
+        // Room for the contacts of a busy fight up front, so the pools do not
+        // grow piecemeal while a fight gathers (growth past this is once per
+        // new peak).
+        touching.Reserve(kContactPairsReserved);
+        pairs.Reserve(kContactPairsReserved);
+        nextPairs.Reserve(kContactPairsReserved);
+        sparePoints.resize(kContactPairsReserved);
+        for (auto& points : sparePoints) points.reserve(kContactPointsReserved);
+        sparePoints.reserve(2 * kContactPairsReserved);
     }
 
     ~Impl() {
@@ -483,7 +496,9 @@ struct PhysicsScene::Impl {
 
 // ---------------------------------------------------------------------------
 
-PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {}
+PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
+    contactEvents_.reserve(kContactPairsReserved);
+}
 PhysicsScene::~PhysicsScene() = default;
 
 void PhysicsScene::SetGravity(const Vector3& g) {

@@ -58,7 +58,11 @@ struct PhysicsSystem::DispatchScratch {
     std::vector<JointBreakEvent> breaks;
     std::vector<Component*> receivers;
     Collision collision;
-    DispatchScratch() { collision.contacts.reserve(kContactPointsReserved); }
+    DispatchScratch() {
+        events.resize(kContactPairsReserved);
+        for (ContactEvent& e : events) e.points.reserve(kContactPointsReserved);
+        collision.contacts.reserve(kContactPointsReserved);
+    }
 };
 
 PhysicsSystem::PhysicsSystem() {

@@ -114,6 +114,9 @@ struct ContactPointData {
 /// Points each recycled contact event keeps room for (a full Bullet manifold
 /// and a few swept hits), so reused events do not grow one point at a time.
 inline constexpr size_t kContactPointsReserved = 8;
+/// Contact events (touching collider pairs) the step's pools hold before they
+/// grow; the five-enemy arena peaks near 60.
+inline constexpr size_t kContactPairsReserved = 128;
 
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
