@@ -18,6 +18,11 @@ def floor(size_x=18, size_z=26):
         {"name": "FloorEdge", "position": [0, -1.1, 4], "scale": [size_x + 1.2, 1, size_z + 1.2],
          "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
                         {"type": "MeshRenderer", "materials": ["Materials/FloorEdge"]}]},
+        # A wide field under the arena, so the view never ends in the sky's
+        # lower half; no collider: nothing is meant to reach it.
+        {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
+         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                        {"type": "MeshRenderer", "materials": ["Materials/Ground"]}]},
     ] + walls(size_x, size_z)
 
 
