@@ -131,6 +131,30 @@ protected:
     }
 };
 
+// Bullet sizes the solver's ordering arrays to exactly each step's number of
+// contact rows (resizeNoInitialize reserves the exact size), and its body pool
+// to exactly each island batch, so every new peak of contacts allocates, a
+// few times a second while a fight gathers. Keeping them as large as the
+// contact pools (which double) and doubling the body pool makes that growth
+// geometric: a handful of allocations in a scene's life.
+class ZkSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* draw) override {
+        if (m_tmpSolverBodyPool.capacity() < numBodies + 1)
+            m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
+        const int rows = m_tmpSolverContactConstraintPool.capacity();
+        m_orderTmpConstraintPool.reserve(2 * rows);  // room for two friction directions
+        m_orderFrictionConstraintPool.reserve(m_tmpSolverContactFrictionConstraintPool.capacity());
+        m_orderNonContactConstraintPool.reserve(m_tmpSolverNonContactConstraintPool.capacity());
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+    }
+};
+
 // Broadphase pair filter: layer matrix and the ignored-pair bit matrix. Runs
 // for every new overlapping pair, including inside addRigidBody, which is why
 // bodies carry their index before they are added.
@@ -306,7 +330,7 @@ struct PhysicsScene::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ZkSolver solver;
     ZkDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
@@ -1229,13 +1253,14 @@ void PhysicsScene::Step(float h) {
     PairTable<size_t>& now = m.touching;
     now.Clear();
     auto newEvent = [&]() -> ContactEvent& {
+        // Past a peak the pool doubles, so a gathering crowd allocates in a
+        // few batches rather than once per new pair.
+        if (m.sparePoints.empty())
+            for (size_t i = 0; i < std::max(kContactPairsReserved, contactEvents_.size()); ++i)
+                m.sparePoints.emplace_back().reserve(kContactPointsReserved);
         ContactEvent& e = contactEvents_.emplace_back();
-        if (!m.sparePoints.empty()) {
-            e.points = std::move(m.sparePoints.back());
-            m.sparePoints.pop_back();
-        }
-        // Pooled arrays are handed to any pair.
-        e.points.reserve(kContactPointsReserved);
+        e.points = std::move(m.sparePoints.back());
+        m.sparePoints.pop_back();
         return e;
     };
     auto colliderOf = [&](const BodyRecord& b, int index) -> ColliderId {

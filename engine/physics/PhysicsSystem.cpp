@@ -438,8 +438,11 @@ void PhysicsSystem::Dispatch() {
 
     // Copy-assigning into kept events reuses their point arrays.
     const std::vector<ContactEvent>& source = scene_.contactEvents();
-    for (size_t i = s.events.size(); i < source.size(); ++i)
-        s.events.emplace_back().points.reserve(kContactPointsReserved);
+    if (s.events.size() < source.size()) {
+        const size_t grown = std::max(source.size(), 2 * s.events.size());
+        for (size_t i = s.events.size(); i < grown; ++i)
+            s.events.emplace_back().points.reserve(kContactPointsReserved);
+    }
     std::copy(source.begin(), source.end(), s.events.begin());
     s.count = source.size();
     s.breaks = scene_.jointBreakEvents();
