@@ -1,21 +1,5 @@
 #include "game/battle/ZarvikEnemySpawner.h"
 
-#include "engine/core/World.h"
-
 namespace zarvik {
-
-void ZarvikEnemySpawner::Init() {
-    if (dummyMesh) dummyMesh->SetActive(false);
-    if (!prefab) return;
-    zk::World* world = gameObject().world();
-    if (!world) return;
-    zk::Transform& self = transform();
-    zk::GameObject* copy =
-        world->Instantiate(*prefab, self.position(), self.rotation(), self.parent());
-    copy->transform().SetLocalScale(self.localScale());
-    spawned_ = copy;
-}
-
 ZK_COMPONENT_IMPL(ZarvikEnemySpawner)
-
 }  // namespace zarvik

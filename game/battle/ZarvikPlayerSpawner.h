@@ -1,31 +1,11 @@
 #pragma once
-// A spawn point: at level start it places a copy of its template beside
-// itself (under the same parent, at its world pose and with its local scale)
-// and hides its editor placeholder. Every spawn point of a level uses this
-// type, whatever it spawns.
-#include "engine/core/GameObject.h"
+// The spawn point the level starts (see ZarvikSpawnPoint).
+#include "game/battle/ZarvikSpawnPoint.h"
 
 namespace zarvik {
 
-class ZarvikPlayerSpawner : public zk::Component {
-    ZK_COMPONENT(ZarvikPlayerSpawner, zk::Component)
-public:
-    zk::Ref<zk::GameObject> prefab;
-    zk::Ref<zk::GameObject> dummyMesh;
-
-    template <class V>
-    void Fields(V& v) {
-        Super::Fields(v);
-        v("prefab", prefab);
-        v("dummyMesh", dummyMesh);
-    }
-
-    void Init();
-    /// The copy made by the last Init, if any.
-    zk::GameObject* spawned() const { return spawned_.get(); }
-
-private:
-    zk::Ref<zk::GameObject> spawned_;
+class ZarvikPlayerSpawner : public ZarvikSpawnPoint {
+    ZK_COMPONENT(ZarvikPlayerSpawner, ZarvikSpawnPoint)
 };
 
 }  // namespace zarvik

@@ -1,0 +1,5 @@
+#include "game/ui/UiPanel.h"
+
+namespace zarvik {
+ZK_COMPONENT_IMPL(UiPanel)
+}  // namespace zarvik
