@@ -430,10 +430,10 @@ void PhysicsSystem::Simulate(float dt) {
 void PhysicsSystem::Dispatch() {
     if (dispatchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<DispatchScratch>());
     DispatchScratch& s = *scratch_[dispatchDepth_];
-    struct Depth {
+    struct DepthGuard {
         size_t& depth;
-        explicit Depth(size_t& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
+        explicit DepthGuard(size_t& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
     } depth(dispatchDepth_);
 
     // Copy-assigning into kept events reuses their point arrays.
