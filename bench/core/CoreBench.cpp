@@ -3,32 +3,9 @@
 // counter; in steady state it must be zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// The replaced global operators pair malloc with free; GCC cannot see that
-// every pointer freed here came from the operator new below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -94,14 +71,15 @@ void BM_FixedStep1000Components(benchmark::State& state) {
         world.CreateGameObject("c", &root->transform())->AddComponent<Spinner>();
     world.Tick(0.0);  // run Start so every component is in the fixed list
     for (int i = 0; i < 10; ++i) world.FixedStep(0.005f);  // warm-up
-    long long before = g_allocations.load();
+    const zk::test::AllocationCount before = zk::test::Allocations();
     long long steps = 0;
     for (auto _ : state) {
         world.FixedStep(0.005f);
         ++steps;
     }
     state.counters["heap_allocs_per_step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>((zk::test::Allocations() - before).total()) /
+        static_cast<double>(steps);
 }
 BENCHMARK(BM_FixedStep1000Components);
 

@@ -18,11 +18,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -37,41 +34,18 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/human/ZarvikHuman.h"
+#include "tests/support/AllocationCounter.h"
 #include "tools/humanshots/HumanScene.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-std::atomic<long long> g_bulletAllocations{0};
-
-void* CountedBulletAlloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+// Every allocation (operator new and Bullet's own) and Bullet's alone, since start.
+long long AllAllocations() {
+    return zk::test::Allocations().total();
 }
-void BulletFree(void* p) {
-    std::free(p);
+long long BulletAllocations() {
+    return zk::test::Allocations().bullet;
 }
-// Before any Bullet object exists: blocks must be freed by the hook that
-// allocated them (both are malloc/free here, but keep it one hook).
-const bool g_bulletHooked = [] {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
-    return true;
-}();
 }  // namespace
-
-// Out of line: inlined into callers, GCC pairs the malloc inside with the
-// free inside operator delete and reports a false mismatch.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -94,16 +68,16 @@ void FiveEnemyStep(benchmark::State& state) {
     Populate(scene);
     scene.Frames(60);  // settle and warm every buffer
     long long steps = 0;
-    const long long before = g_allocations.load();
-    const long long bulletBefore = g_bulletAllocations.load();
+    const long long before = AllAllocations();
+    const long long bulletBefore = BulletAllocations();
     for (auto _ : state) {
         scene.world.Tick(0.005);  // exactly one physics step
         ++steps;
     }
     state.counters["allocs/step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>(AllAllocations() - before) / static_cast<double>(steps);
     state.counters["bullet_allocs/step"] =
-        static_cast<double>(g_bulletAllocations.load() - bulletBefore) / static_cast<double>(steps);
+        static_cast<double>(BulletAllocations() - bulletBefore) / static_cast<double>(steps);
     state.counters["bodies"] = 0;
     int bodies = 0;
     for (auto& r : scene.world.roots())
@@ -119,14 +93,14 @@ void FiveEnemyUnitsOnly(benchmark::State& state) {
     Populate(scene);
     scene.Frames(60);
     long long steps = 0;
-    const long long before = g_allocations.load();
+    const long long before = AllAllocations();
     for (auto _ : state) {
         for (auto* p : scene.players) p->ManualFixedUpdate();
         for (auto* e : scene.enemies) e->ManualFixedUpdate();
         ++steps;
     }
     state.counters["allocs/step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>(AllAllocations() - before) / static_cast<double>(steps);
 }
 BENCHMARK(FiveEnemyUnitsOnly)->Unit(benchmark::kMicrosecond);
 
@@ -141,11 +115,11 @@ void FiveEnemyPhysicsOnly(benchmark::State& state) {
     for (auto _ : state) {
         for (auto* p : scene.players) p->ManualFixedUpdate();
         for (auto* e : scene.enemies) e->ManualFixedUpdate();
-        const long long before = g_allocations.load();
-        const long long bulletBefore = g_bulletAllocations.load();
+        const long long before = AllAllocations();
+        const long long bulletBefore = BulletAllocations();
         physics->Simulate(0.005f);
-        allocations += g_allocations.load() - before;
-        bulletAllocations += g_bulletAllocations.load() - bulletBefore;
+        allocations += AllAllocations() - before;
+        bulletAllocations += BulletAllocations() - bulletBefore;
         ++steps;
     }
     state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(steps);

@@ -8,12 +8,8 @@
 // hook), target zero; bullet_allocs_per_step is Bullet's part.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -23,40 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long long> g_heapAllocs{0};
-std::atomic<long long> g_bulletAllocs{0};
-
-void* BulletAlloc(size_t size) {
-    g_heapAllocs.fetch_add(1, std::memory_order_relaxed);
-    g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-// Before any Bullet object exists, so every block is freed by the hook that
-// allocated it.
-const bool g_bulletHooked = [] {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-    return true;
-}();
-}  // namespace
-
-// Out of line: inlined into callers, GCC pairs the malloc inside with the
-// free inside operator delete and reports a false mismatch.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_heapAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -179,15 +142,16 @@ void SteadyContacts(benchmark::State& state) {
     CrowdedScene scene;
     for (int i = 0; i < 400; ++i) scene.world.FixedStep(kStep);  // settle, fill the pools
     const long long messages = scene.Messages();
-    const long long heap = g_heapAllocs.load(), bullet = g_bulletAllocs.load();
+    const zk::test::AllocationCount before = zk::test::Allocations();
     long long steps = 0;
     for (auto _ : state) {
         scene.world.FixedStep(kStep);
         ++steps;
     }
     const double n = double(std::max(1LL, steps));
-    state.counters["heap_allocs_per_step"] = double(g_heapAllocs.load() - heap) / n;
-    state.counters["bullet_allocs_per_step"] = double(g_bulletAllocs.load() - bullet) / n;
+    const zk::test::AllocationCount made = zk::test::Allocations() - before;
+    state.counters["heap_allocs_per_step"] = double(made.total()) / n;
+    state.counters["bullet_allocs_per_step"] = double(made.bullet) / n;
     state.counters["messages_per_step"] = double(scene.Messages() - messages) / n;
 }
 BENCHMARK(SteadyContacts)->Unit(benchmark::kMicrosecond);

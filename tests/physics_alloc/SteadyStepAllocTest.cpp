@@ -2,16 +2,11 @@
 // enters and leaves contact, a trigger crossing and a fast blade swept through
 // a thin post, all delivered to components, for 200 steps after warm-up.
 //
-// The counter replaces the global operator new of this binary and Bullet's
-// allocator hook (Bullet allocates with malloc, not operator new).
+// The shared allocation counter replaces the global operator new of this
+// binary and hooks Bullet's allocator.
 #include <gtest/gtest.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -21,56 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-
-// AddressSanitizer brings its own operator new and malloc to track every
-// block; replacing them here would hide its checks, and its own bookkeeping
-// allocates. Under it the scene still runs, but allocations are not counted.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZK_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZK_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef ZK_COUNT_ALLOCATIONS
-#define ZK_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long long> g_heapAllocs{0};
-std::atomic<long long> g_bulletAllocs{0};
-
-void* BulletAlloc(size_t size) {
-    g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-}  // namespace
-
-#if ZK_COUNT_ALLOCATIONS
-void* operator new(std::size_t size) {
-    g_heapAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
+#include "tests/support/AllocationCounter.h"
 
 namespace zk {
 namespace {
@@ -127,15 +73,24 @@ public:
 };
 ZK_COMPONENT_IMPL(Mover)
 
-struct Counts {
-    long long heap, bullet;
-};
+using Counts = test::AllocationCount;
 Counts Now() {
-    return {g_heapAllocs.load(), g_bulletAllocs.load()};
+    return test::Allocations();
+}
+
+TEST(PhysicsAlloc, TheCounterSeesAnAllocation) {
+    if (!test::countingAllocations()) GTEST_SKIP() << "not counted under AddressSanitizer";
+    // Without this the zero below could come from a counter that is not linked in.
+    // A volatile store keeps the compiler from eliding the new expression.
+    static int* volatile probe = nullptr;
+    const Counts before = Now();
+    probe = new int(7);
+    const Counts after = Now();
+    delete probe;
+    EXPECT_EQ(after.heap - before.heap, 1);
 }
 
 TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
     Physics::SetGravity({0, -9.81f, 0});
     Physics::SetDefaultSolverIterations(8);
     Time::SetFixedDeltaTime(kStep);
@@ -212,16 +167,11 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
         EXPECT_GT(cuts->heard.points - before[2].points, 0);
         EXPECT_NEAR(world.Find("Box")->transform().position().y, 0.15f, 0.01f);
 
-#if ZK_COUNT_ALLOCATIONS
+        if (!test::countingAllocations())
+            GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
         EXPECT_EQ(end.heap - start.heap, 0) << "operator new calls in 200 steady steps";
         EXPECT_EQ(end.bullet - start.bullet, 0) << "Bullet allocations in 200 steady steps";
-#else
-        (void)start;
-        (void)end;
-        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-#endif
     }
-    btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
 }  // namespace
