@@ -116,6 +116,12 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     if (!Contains(bodies_, &rb)) return;
     std::vector<Collider*> owned = rb.colliders_;
     DestroyBody(rb);
+    // The body may go before its joints: they must not reach back into it.
+    for (Joint* j : rb.joints_) {
+        if (j->registeredA_ == &rb) j->registeredA_ = nullptr;
+        if (j->registeredB_ == &rb) j->registeredB_ = nullptr;
+    }
+    rb.joints_.clear();
     Erase(bodies_, &rb);
     rb.dirty_ = true;
     for (Collider* c : owned) {

@@ -119,6 +119,31 @@ TEST_F(PhysicsComponents, NestedBodiesWriteBackParentsFirst) {
     EXPECT_NEAR(neck->transform().position().y, hips->transform().position().y + 0.3f, 1e-4f);
 }
 
+TEST_F(PhysicsComponents, BodiesCanGoBeforeTheirJoints) {
+    // Tearing a ragdoll down in any order: each end's body first, then the
+    // joint. Under the sanitizers a joint that reached back into a destroyed
+    // body fails here.
+    for (int removeConnectedFirst = 0; removeConnectedFirst < 2; ++removeConnectedFirst) {
+        GameObject* a = Ball("A", {0, 1, 0});
+        GameObject* b = Ball("B", {0, 1.3f, 0});
+        auto* j = a->AddComponent<ConfigurableJoint>();
+        j->SetConnectedBody(b->GetComponent<Rigidbody>());
+        j->SetXMotion(ConfigurableJointMotion::Locked);
+        j->SetYMotion(ConfigurableJointMotion::Locked);
+        j->SetZMotion(ConfigurableJointMotion::Locked);
+        Run(0.05f);
+        GameObject* first = removeConnectedFirst ? b : a;
+        world.DestroyImmediate(first->GetComponent<Rigidbody>());
+        Run(0.05f);
+        world.DestroyImmediate(j);
+        Run(0.2f);
+        GameObject* other = removeConnectedFirst ? a : b;
+        EXPECT_TRUE(other->GetComponent<Rigidbody>()->position().IsFinite());
+        world.DestroyImmediate(a);
+        world.DestroyImmediate(b);
+    }
+}
+
 TEST_F(PhysicsComponents, TriggerAndRaycastSeeComponents) {
     GameObject* zone = world.CreateGameObject("Zone");
     zone->transform().SetPosition({0, 0.5f, 0});
