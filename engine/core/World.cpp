@@ -289,8 +289,9 @@ void World::CallDestroyCallbacks(GameObject& go) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
-        DeactivateComponent(c);
+        // Marked first, so OnDisable can tell a destruction from a disable.
         c.destroyed_ = true;
+        DeactivateComponent(c);
         if (c.awoken_) c.OnDestroy();
     }
     for (size_t i = 0; i < go.children_.size(); ++i) CallDestroyCallbacks(*go.children_[i]);
@@ -310,8 +311,8 @@ void World::DestroyObjectNow(GameObject& go) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
-    DeactivateComponent(c);
     c.destroyed_ = true;
+    DeactivateComponent(c);
     if (c.awoken_) c.OnDestroy();
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(),

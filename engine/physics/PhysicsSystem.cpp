@@ -208,6 +208,13 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
             c->staticBody_ = kInvalidId;
             Erase(statics_, c);
         }
+        // A collider that moved to this body (a body was added between it and
+        // its old one) leaves the old body, which rebuilds without it.
+        if (c->owner_ && c->owner_ != &rb) {
+            Erase(c->owner_->colliders_, c);
+            c->owner_->dirty_ = true;
+            pending_ = true;
+        }
         c->system_ = this;
         c->owner_ = &rb;
         c->id_ = ids[i];
@@ -248,14 +255,14 @@ void PhysicsSystem::Add(Collider& c) {
 
 void PhysicsSystem::Remove(Collider& c) {
     if (c.owner_) {
-        if (c.id_ != kInvalidId) {
-            scene_.SetColliderEnabled(c.id_, false);
-            if (c.destroyed()) {
-                scene_.SetColliderUserData(c.id_, 0);
-                Erase(c.owner_->colliders_, &c);
-                c.id_ = kInvalidId;
-                c.owner_ = nullptr;
-            }
+        if (c.id_ != kInvalidId) scene_.SetColliderEnabled(c.id_, false);
+        // A destroyed collider leaves its body's list even when it was never
+        // built, or the body would later reach a freed collider.
+        if (c.destroyed()) {
+            if (c.id_ != kInvalidId) scene_.SetColliderUserData(c.id_, 0);
+            Erase(c.owner_->colliders_, &c);
+            c.id_ = kInvalidId;
+            c.owner_ = nullptr;
         }
         return;
     }

@@ -144,6 +144,26 @@ TEST_F(PhysicsComponents, BodiesCanGoBeforeTheirJoints) {
     }
 }
 
+TEST_F(PhysicsComponents, ColliderMovesToANewBodyBetweenItAndItsOldOne) {
+    GameObject* hips = Ball("Hips", {0, 1, 0});
+    auto* hipsBody = hips->GetComponent<Rigidbody>();
+    GameObject* arm = world.CreateGameObject("Arm", &hips->transform());
+    arm->transform().SetLocalPosition({0.3f, 0, 0});
+    auto* armCollider = arm->AddComponent<BoxCollider>();
+    armCollider->SetSize({0.2f, 0.1f, 0.1f});
+    Run(0.02f);
+    EXPECT_EQ(armCollider->attachedRigidbody(), hipsBody);
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    Run(0.02f);
+    EXPECT_EQ(armCollider->attachedRigidbody(), armBody);
+    // The old body no longer lists the collider: destroying both in this
+    // order must not reach the freed collider.
+    world.DestroyImmediate(armCollider);
+    world.DestroyImmediate(hipsBody);
+    Run(0.05f);
+    EXPECT_TRUE(armBody->position().IsFinite());
+}
+
 TEST_F(PhysicsComponents, TriggerAndRaycastSeeComponents) {
     GameObject* zone = world.CreateGameObject("Zone");
     zone->transform().SetPosition({0, 0.5f, 0});
