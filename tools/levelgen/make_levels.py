@@ -1,117 +1,68 @@
 #!/usr/bin/env python3
-"""Writes the first playable levels (assets/Levels/Level_*.json) and their
-level table (assets/LevelTables/Main.json). Levels are plain scene data; this
-script only keeps their shared parts (floor, camera rig, player) in one place.
+"""Writes every level (assets/Levels/<name>.json) and the main level table
+(assets/LevelTables/Main.json). Levels are plain scene data.
+
+Layout:
+  common.py     shared pieces: floor and arena walls, camera rig, player and
+                enemy spawners, the level root
+  <family>.py   one module per kind of level; its levels() returns the level
+                scenes it owns (swordsman.py: Level_1..Level_6)
+  make_levels.py (this file) FAMILIES lists the modules, MAIN the order of
+                the main table; every generated level must appear in MAIN.
+
+A new kind of level: add a module with levels(), list it in FAMILIES and put
+its level names where they belong in MAIN.
 Run: python3 tools/levelgen/make_levels.py"""
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+sys.dont_write_bytecode = True
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-def floor(size_x=18, size_z=26):
-    return [
-        {"name": "Floor", "position": [0, -0.5, 4], "scale": [size_x, 1, size_z],
-         "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
-                        {"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/Floor"]}]},
-        {"name": "FloorEdge", "position": [0, -1.1, 4], "scale": [size_x + 1.2, 1, size_z + 1.2],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/FloorEdge"]}]},
-        # A wide field under the arena, so the view never ends in the sky's
-        # lower half; no collider: nothing is meant to reach it.
-        {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/Ground"]}]},
-    ] + walls(size_x, size_z)
+import swordsman  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-def walls(size_x, size_z, height=4.0, centre_z=4):
-    """Invisible walls round the floor: flung bodies bounce back into play."""
-    def wall(name, pos, size):
-        return {"name": name, "position": pos,
-                "components": [{"type": "BoxCollider", "size": size}]}
-    hx, hz = size_x / 2 + 0.5, size_z / 2 + 0.5
-    return [
-        wall("WallLeft", [-hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
-        wall("WallRight", [hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
-        wall("WallBack", [0, height / 2 - 0.5, centre_z - hz], [size_x + 2, height + 1, 1]),
-        wall("WallFront", [0, height / 2 - 0.5, centre_z + hz], [size_x + 2, height + 1, 1]),
-    ]
+FAMILIES = [swordsman]
 
-
-def camera():
-    return {
-        "name": "BattleCamera",
-        "components": [
-            {"type": "ZarvikCamera", "vc": "BattleCamera", "targetGroup": "BattleCamera/Group",
-             "impulse": "BattleCamera", "lookAtTarget": "BattleCamera/LookAt",
-             "fovH": 62, "fovW": 50},
-            {"type": "VirtualCamera", "followGroup": "BattleCamera/Group",
-             "followOffset": [0, 4.2, -5.2], "minDistance": 3, "framingPadding": 1.0},
-            {"type": "ImpulseSource"},
-        ],
-        "children": [
-            {"name": "Group", "components": [{"type": "CameraTargetGroup", "targets": [
-                {"weight": 1, "radius": 0.8}, {"weight": 0.6, "radius": 0.8}]}]},
-            {"name": "LookAt"},
-        ],
-    }
-
-
-def enemy(name, pos, yaw=180, **owner):
-    comp = {"type": "ZarvikEnemy"}
-    comp.update(owner)
-    return {"name": name, "position": pos, "rotation": [0, yaw, 0],
-            "components": [comp],
-            "children": [{"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman"}]}
-
-
-def level(name, enemies, use_blood=False):
-    return {
-        "name": name,
-        "components": [{"type": "ZarvikLevel", "skyboxMaterial": "Materials/Sky_Day",
-                        "useBlood": use_blood}],
-        "children": floor() + [
-            {"name": "Player", "position": [0, 0, 0], "components": [{"type": "ZarvikPlayer"}]},
-            {"name": "Enemies", "children": enemies},
-            camera(),
-        ],
-    }
-
-
-LEVELS = [
-    level("Level_1", [enemy("Enemy", [0, 0, 4])]),
-    level("Level_2", [enemy("Enemy", [2.5, 0, 8], useMove=True, moveSpeed=0.6, rotVersion=0)]),
-    level("Level_3", [enemy("EnemyA", [-2.5, 0, 8], useMove=True, moveSpeed=0.6, rotVersion=1,
-                            rotSpeed=0.05),
-                      enemy("EnemyB", [2.5, 0, 8], useMove=True, moveSpeed=0.6, rotVersion=1,
-                            rotSpeed=0.05)]),
-    level("Level_4", [enemy("Enemy", [0, 0, 8], moveForce=60)]),
-    level("Level_5", [enemy("EnemyA", [-1.5, 0, 5]), enemy("EnemyB", [1.5, 0, 6])],
-          use_blood=True),
-    level("Level_6", [enemy("Enemy1", [0, 0, 5]),
-                      enemy("Enemy2", [-3, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=1,
-                            rotSpeed=0.05),
-                      enemy("Enemy3", [3, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=0),
-                      enemy("Enemy4", [-1.5, 0, 10], moveForce=40),
-                      enemy("Enemy5", [1.5, 0, 10], useMove=True, moveSpeed=0.5, rotVersion=1,
-                            rotSpeed=0.1)]),
+# The order players meet the levels in.
+MAIN = [
+    "Level_1",
+    "Level_2",
+    "Level_3",
+    "Level_4",
+    "Level_5",
+    "Level_6",
 ]
 
 
+def write_json(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
 def main():
+    levels = {}
+    for family in FAMILIES:
+        for lv in family.levels():
+            if lv["name"] in levels:
+                sys.exit("level %s made twice (%s)" % (lv["name"], family.__name__))
+            levels[lv["name"]] = lv
+    missing = [n for n in MAIN if n not in levels]
+    unlisted = [n for n in levels if n not in MAIN]
+    if missing or unlisted:
+        sys.exit("MAIN names unknown levels %s; levels left out of MAIN %s" % (missing, unlisted))
+
     os.makedirs(os.path.join(ROOT, "Levels"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "LevelTables"), exist_ok=True)
-    for lv in LEVELS:
-        with open(os.path.join(ROOT, "Levels", lv["name"] + ".json"), "w") as f:
-            json.dump(lv, f, indent=1)
-            f.write("\n")
-    table = {"name": "Main", "components": [
-        {"type": "LevelTable", "levelNames": ["Levels/" + lv["name"] for lv in LEVELS]}]}
-    with open(os.path.join(ROOT, "LevelTables", "Main.json"), "w") as f:
-        json.dump(table, f, indent=1)
-        f.write("\n")
+    for name in MAIN:
+        write_json(os.path.join(ROOT, "Levels", name + ".json"), levels[name])
+    write_json(os.path.join(ROOT, "LevelTables", "Main.json"),
+               {"name": "Main", "components": [
+                   {"type": "LevelTable", "levelNames": ["Levels/" + n for n in MAIN]}]})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,80 @@
+"""Pieces every level is built from: the floor and its arena walls, the
+battle camera rig, the player and enemy spawners, and the level root.
+Family modules (one per kind of level) combine these; keep anything two
+families share here rather than copying it."""
+
+
+def floor(size_x=18, size_z=26):
+    return [
+        {"name": "Floor", "position": [0, -0.5, 4], "scale": [size_x, 1, size_z],
+         "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+                        {"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                        {"type": "MeshRenderer", "materials": ["Materials/Floor"]}]},
+        {"name": "FloorEdge", "position": [0, -1.1, 4], "scale": [size_x + 1.2, 1, size_z + 1.2],
+         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                        {"type": "MeshRenderer", "materials": ["Materials/FloorEdge"]}]},
+        # A wide field under the arena, so the view never ends in the sky's
+        # lower half; no collider: nothing is meant to reach it.
+        {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
+         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                        {"type": "MeshRenderer", "materials": ["Materials/Ground"]}]},
+    ] + walls(size_x, size_z)
+
+
+def walls(size_x, size_z, height=4.0, centre_z=4):
+    """Invisible walls round the floor: flung bodies bounce back into play."""
+    def wall(name, pos, size):
+        return {"name": name, "position": pos,
+                "components": [{"type": "BoxCollider", "size": size}]}
+    hx, hz = size_x / 2 + 0.5, size_z / 2 + 0.5
+    return [
+        wall("WallLeft", [-hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
+        wall("WallRight", [hx, height / 2 - 0.5, centre_z], [1, height + 1, size_z + 2]),
+        wall("WallBack", [0, height / 2 - 0.5, centre_z - hz], [size_x + 2, height + 1, 1]),
+        wall("WallFront", [0, height / 2 - 0.5, centre_z + hz], [size_x + 2, height + 1, 1]),
+    ]
+
+
+def camera():
+    return {
+        "name": "BattleCamera",
+        "components": [
+            {"type": "ZarvikCamera", "vc": "BattleCamera", "targetGroup": "BattleCamera/Group",
+             "impulse": "BattleCamera", "lookAtTarget": "BattleCamera/LookAt",
+             "fovH": 62, "fovW": 50},
+            {"type": "VirtualCamera", "followGroup": "BattleCamera/Group",
+             "followOffset": [0, 4.2, -5.2], "minDistance": 3, "framingPadding": 1.0},
+            {"type": "ImpulseSource"},
+        ],
+        "children": [
+            {"name": "Group", "components": [{"type": "CameraTargetGroup", "targets": [
+                {"weight": 1, "radius": 0.8}, {"weight": 0.6, "radius": 0.8}]}]},
+            {"name": "LookAt"},
+        ],
+    }
+
+
+def player(pos=(0, 0, 0)):
+    return {"name": "Player", "position": list(pos), "components": [{"type": "ZarvikPlayer"}]}
+
+
+def enemy(name, pos, yaw=180, **owner):
+    """An enemy spawn point; keyword arguments become ZarvikEnemy fields."""
+    comp = {"type": "ZarvikEnemy"}
+    comp.update(owner)
+    return {"name": name, "position": pos, "rotation": [0, yaw, 0],
+            "components": [comp],
+            "children": [{"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman"}]}
+
+
+def level(name, enemies, use_blood=False):
+    return {
+        "name": name,
+        "components": [{"type": "ZarvikLevel", "skyboxMaterial": "Materials/Sky_Day",
+                        "useBlood": use_blood}],
+        "children": floor() + [
+            player(),
+            {"name": "Enemies", "children": enemies},
+            camera(),
+        ],
+    }
