@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +19,7 @@ ZK_COMPONENT_IMPL(Collider)
 ZK_COMPONENT_IMPL(BoxCollider)
 ZK_COMPONENT_IMPL(SphereCollider)
 ZK_COMPONENT_IMPL(CapsuleCollider)
+ZK_COMPONENT_IMPL(CylinderCollider)
 ZK_COMPONENT_IMPL(MeshCollider)
 
 Collider::~Collider() {
@@ -100,6 +102,20 @@ physics::ShapeDesc CapsuleCollider::Shape() const {
     d.center = Vector3::Scale(center(), transform().lossyScale());
     d.radius = radius_ * across;
     d.height = std::max(height_ * s[axis], 2 * d.radius);
+    d.axis = axis;
+    return d;
+}
+
+physics::ShapeDesc CylinderCollider::Shape() const {
+    Vector3 s = AbsScale(transform());
+    int axis = std::clamp(direction_, 0, 2);
+    float across =
+        axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+    physics::ShapeDesc d;
+    d.type = physics::ShapeType::Cylinder;
+    d.center = Vector3::Scale(center(), transform().lossyScale());
+    d.radius = radius_ * across;
+    d.height = height_ * s[axis];
     d.axis = axis;
     return d;
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsModule() {
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<CylinderCollider>();
     ComponentRegistry::Register<MeshCollider>();
     ComponentRegistry::Register<ConfigurableJoint>();
     ComponentRegistry::Register<FixedJoint>();

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kInvalidId = std::numeric_limits<std::uint32_t>::
 inline constexpr int kLayerCount = 32;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
-enum class ShapeType { Box, Sphere, Capsule, ConvexMesh };
+enum class ShapeType { Box, Sphere, Capsule, ConvexMesh, Cylinder };
 enum class BodyKind { Static, Dynamic, Kinematic };
 /// Allowed movement of one joint axis.
 enum class Motion { Locked = 0, Limited = 1, Free = 2 };
@@ -32,9 +32,9 @@ struct ShapeDesc {
     Vector3 center;               // metres, body frame
     Quaternion rotation;          // body frame
     Vector3 size{1, 1, 1};        // box: full extents, metres
-    float radius = 0.5f;          // sphere, capsule: metres
-    float height = 2.0f;          // capsule: end to end incl. caps, metres
-    int axis = 1;                 // capsule: 0 = x, 1 = y, 2 = z
+    float radius = 0.5f;          // sphere, capsule, cylinder: metres
+    float height = 2.0f;          // capsule: end to end incl. caps; cylinder: flat to flat; metres
+    int axis = 1;                 // capsule, cylinder: 0 = x, 1 = y, 2 = z
     std::vector<Vector3> points;  // convex mesh: hull points, body frame
 };
 

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -49,6 +50,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s, const btVector3&
             if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
             return std::make_unique<btCapsuleShape>(r, cylinder);
         }
+        case ShapeType::Cylinder: {
+            float r = std::max(1e-4f, s.radius);
+            float half = std::max(1e-4f, s.height * 0.5f);
+            // Bullet keeps the margin inside these extents, so the shape's
+            // outside matches the drawn cylinder; a thin one needs a thin margin.
+            std::unique_ptr<btCylinderShape> c;
+            if (s.axis == 0) c = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
+            else if (s.axis == 2) c = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
+            else c = std::make_unique<btCylinderShape>(btVector3(r, half, r));
+            c->setMargin(std::min(0.04f, 0.2f * std::min(r, half)));
+            return c;
+        }
         case ShapeType::ConvexMesh: {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Vector3& p : s.points) hull->addPoint(ToBt(p) - hullCentroid, false);
@@ -93,6 +106,16 @@ void ShapeBuilder::MassProperties(const ShapeDesc& s, float& volume, btVector3& 
                 mCyl * (h * h / 12 + r * r / 4) + 2 * mHemi * (83.0f / 320.0f * r * r + d * d);
             inertia = btVector3(transverse, transverse, transverse);
             inertia[std::clamp(s.axis, 0, 2)] = axial;
+            return;
+        }
+        case ShapeType::Cylinder: {
+            // A solid cylinder, not Bullet's bounding-box estimate: rolling
+            // about its axis needs the axial moment r^2/2.
+            float r = s.radius, h = s.height;
+            volume = kPi * r * r * h;
+            float transverse = (3 * r * r + h * h) / 12;
+            inertia = btVector3(transverse, transverse, transverse);
+            inertia[std::clamp(s.axis, 0, 2)] = r * r / 2;
             return;
         }
         case ShapeType::ConvexMesh: {

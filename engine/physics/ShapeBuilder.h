@@ -1,7 +1,8 @@
 #pragma once
 // Turns collider descriptions into one Bullet shape with its mass properties.
-// Mass is spread by volume (uniform density), and capsules get the inertia of
-// a cylinder with two hemispherical caps, not Bullet's bounding-box value.
+// Mass is spread by volume (uniform density); capsules get the inertia of a
+// cylinder with two hemispherical caps and cylinders that of a solid
+// cylinder, not Bullet's bounding-box values.
 #include <LinearMath/btTransform.h>
 
 #include <memory>

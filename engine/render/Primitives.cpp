@@ -108,4 +108,46 @@ std::shared_ptr<Mesh> Sphere(float radius, int longitude, int latitude) {
     return Build("Sphere", pos, nor, uv, idx);
 }
 
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
+    segments = segments < 3 ? 3 : segments;
+    std::vector<Vector3> pos, nor;
+    std::vector<Vector2> uv;
+    std::vector<uint32_t> idx;
+    const float h = height * 0.5f;
+    // Side: a seam column repeated so the uvs wrap; smooth normals.
+    for (int i = 0; i <= segments; ++i) {
+        float phi = 2 * Mathf::PI * static_cast<float>(i) / segments;
+        Vector3 n(std::cos(phi), 0, std::sin(phi));
+        float u = static_cast<float>(i) / segments;
+        pos.insert(pos.end(), {n * radius + Vector3(0, -h, 0), n * radius + Vector3(0, h, 0)});
+        nor.insert(nor.end(), {n, n});
+        uv.insert(uv.end(), {{u, 0}, {u, 1}});
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+        uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
+        // a, b at phi, d, c one step on: (b - a) x (c - a) points outward.
+        idx.insert(idx.end(), {a, b, c, a, c, d});
+    }
+    // Flat ends, a fan around each centre.
+    for (float side : {1.0f, -1.0f}) {
+        uint32_t centre = static_cast<uint32_t>(pos.size());
+        Vector3 n(0, side, 0);
+        pos.push_back(n * h);
+        nor.push_back(n);
+        uv.push_back({0.5f, 0.5f});
+        for (int i = 0; i < segments; ++i) {
+            float phi = 2 * Mathf::PI * static_cast<float>(i) / segments;
+            pos.push_back(Vector3(std::cos(phi) * radius, side * h, std::sin(phi) * radius));
+            nor.push_back(n);
+            uv.push_back({0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+        }
+        for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+            uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % segments;
+            if (side > 0) idx.insert(idx.end(), {centre, b, a});
+            else idx.insert(idx.end(), {centre, a, b});
+        }
+    }
+    return Build("Cylinder", pos, nor, uv, idx);
+}
+
 }  // namespace zk::Primitives

@@ -15,5 +15,7 @@ std::shared_ptr<Mesh> Plane(float size = 10, int segments = 1);
 std::shared_ptr<Mesh> Quad(float size = 1);
 /// UV sphere of the given radius.
 std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int longitude = 24, int latitude = 16);
+/// Closed cylinder along y with flat ends: radius and height in metres.
+std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1, int segments = 32);
 
 }  // namespace zk::Primitives

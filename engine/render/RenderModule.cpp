@@ -34,6 +34,7 @@ void RegisterRenderModule() {
         {"Builtin/Plane", Primitives::Plane(10, 10)},
         {"Builtin/Quad", Primitives::Quad()},
         {"Builtin/Sphere", Primitives::Sphere()},
+        {"Builtin/Cylinder", Primitives::Cylinder()},
     };
     for (auto& [name, mesh] : builtins) {
         mesh->name = name;

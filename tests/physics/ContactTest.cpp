@@ -256,6 +256,35 @@ TEST(Shapes, CapsuleInertiaIsCylinderPlusCaps) {
     EXPECT_LT(I.z, I.x);
 }
 
+TEST(Shapes, CylinderRollsOnItsSideWithSolidInertia) {
+    TestScene t;
+    t.Ground();
+    BodyDesc d;
+    d.mass = 20;
+    d.position = {0, 0.31f, 0};
+    d.angularDrag = 0;
+    d.maxAngularVelocity = 100;
+    ColliderDesc c;
+    c.shape.type = ShapeType::Cylinder;
+    c.shape.radius = 0.3f;
+    c.shape.height = 0.9f;
+    c.shape.axis = 2;  // lying along z, free to roll along x
+    BodyId drum = t.scene.CreateBody(d, std::span<const ColliderDesc>(&c, 1));
+    Vector3 I = t.scene.InertiaTensor(drum);
+    EXPECT_NEAR(I.z, 20 * 0.09f / 2, 1e-4f);
+    EXPECT_NEAR(I.x, 20 * (3 * 0.09f + 0.81f) / 12, 1e-4f);
+    t.Run(0.3f);
+    // Resting on its curved side at its radius, not on a facet or an end.
+    EXPECT_NEAR(t.scene.Position(drum).y, 0.3f, 0.01f);
+    t.scene.SetLinearVelocity(drum, {2, 0, 0});
+    t.Run(1.0f);
+    // It rolls: the spin matches the speed (v = w r) and the height stays.
+    Vector3 v = t.scene.LinearVelocity(drum), w = t.scene.AngularVelocity(drum);
+    EXPECT_GT(v.x, 0.5f);
+    EXPECT_NEAR(-w.z * 0.3f, v.x, 0.1f * v.x);
+    EXPECT_NEAR(t.scene.Position(drum).y, 0.3f, 0.01f);
+}
+
 TEST(Shapes, ConvexHullRestsOnItsLowestPoint) {
     TestScene t;
     t.Ground();
