@@ -11,9 +11,11 @@ namespace zk {
 namespace fs = std::filesystem;
 
 namespace {
+// One type may have several loaders, one per file kind (meshes from .glb and
+// .obj); the file found decides which runs.
 struct LoaderEntry {
-    std::vector<std::string> extensions;
-    Assets::AnyLoader load;
+    std::vector<std::string> extensions;  // every loader's, in registration order
+    std::vector<std::pair<std::string, Assets::AnyLoader>> byExtension;
 };
 struct State {
     fs::path root = "assets";
@@ -86,7 +88,13 @@ std::optional<fs::path> Assets::Resolve(std::string_view name,
 
 void Assets::RegisterAny(std::type_index type, std::vector<std::string> extensions,
                          AnyLoader load) {
-    S().loaders[type] = {std::move(extensions), std::move(load)};
+    LoaderEntry& entry = S().loaders[type];
+    for (const std::string& ext : extensions) {
+        std::erase_if(entry.byExtension, [&](const auto& e) { return e.first == ext; });
+        std::erase(entry.extensions, ext);
+        entry.extensions.push_back(ext);
+        entry.byExtension.emplace_back(ext, load);
+    }
 }
 
 std::shared_ptr<void> Assets::LoadAny(std::type_index type, std::string_view name) {
@@ -100,7 +108,13 @@ std::shared_ptr<void> Assets::LoadAny(std::type_index type, std::string_view nam
     }
     auto file = Resolve(name, loader->second.extensions);
     if (!file) return nullptr;
-    std::shared_ptr<void> asset = loader->second.load(*file, std::string(name));
+    const std::string path = file->string();
+    std::shared_ptr<void> asset;
+    for (const auto& [ext, load] : loader->second.byExtension)
+        if (path.ends_with(ext)) {
+            asset = load(*file, std::string(name));
+            break;
+        }
     if (asset) S().cache[key] = asset;
     return asset;
 }

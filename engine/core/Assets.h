@@ -40,6 +40,8 @@ public:
     /// True when the name is a plain relative asset name.
     static bool IsSafeName(std::string_view name);
 
+    /// Adds a loader for files with these extensions; a type may have several
+    /// (one per file kind), and the file found picks the one that runs.
     template <class T>
     static void RegisterLoader(
         std::vector<std::string> extensions,

@@ -116,7 +116,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
     const float h = height * 0.5f;
     // Side: a seam column repeated so the uvs wrap; smooth normals.
     for (int i = 0; i <= segments; ++i) {
-        float phi = 2 * Mathf::PI * static_cast<float>(i) / segments;
+        // The seam column repeats column 0 exactly, so the surface is watertight.
+        float phi = 2 * Mathf::PI * static_cast<float>(i % segments) / segments;
         Vector3 n(std::cos(phi), 0, std::sin(phi));
         float u = static_cast<float>(i) / segments;
         pos.insert(pos.end(), {n * radius + Vector3(0, -h, 0), n * radius + Vector3(0, h, 0)});

@@ -1,12 +1,16 @@
 #include "game/tools/ToolTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/tools/MeshCutterV1.h"
+#include "game/tools/ObjFileReader.h"
 #include "game/tools/RagdollCreator.h"
 
 namespace zarvik {
 
 void RegisterToolTypes() {
     zk::ComponentRegistry::Register<RagdollCreator>();
+    zk::ComponentRegistry::Register<MeshCutterV1>();
+    ObjFileReader::RegisterAssetLoader();
 }
 
 }  // namespace zarvik
