@@ -1,6 +1,7 @@
 #include "game/tools/ToolTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/tools/AimShoot.h"
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/ObjFileReader.h"
 #include "game/tools/RagdollCreator.h"
@@ -10,6 +11,7 @@ namespace zarvik {
 void RegisterToolTypes() {
     zk::ComponentRegistry::Register<RagdollCreator>();
     zk::ComponentRegistry::Register<MeshCutterV1>();
+    zk::ComponentRegistry::Register<AimShoot>();
     ObjFileReader::RegisterAssetLoader();
 }
 
