@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +43,7 @@ GameRun Play(const std::string& args, const fs::path& dir) {
 
 TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
     const GameRun run = Play("--seed 1 --level-table LevelTables/Main --seconds 600",
-                             fs::temp_directory_path() / "zarvik_bot_run");
+                             fs::temp_directory_path() / ("zarvik_bot_run_" + std::to_string(getpid())));
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     ASSERT_TRUE(run.report.is_object()) << "no run report";
     std::set<std::string> cleared;

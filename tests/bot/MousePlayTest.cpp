@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(MousePlay, LevelOneCanBeClearedWithTheMouseUnderXvfb) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb or xdotool missing";
-    const fs::path dir = fs::temp_directory_path() / "zarvik_mouse_play";
+    const fs::path dir = fs::temp_directory_path() / ("zarvik_mouse_play_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string cmd = std::string("unset SDL_VIDEODRIVER; ") + ZK_SOURCE_DIR +
