@@ -18,20 +18,21 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
-EGLContext CreateCoreContext(EGLDisplay display, EGLConfig config) {
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    return eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+EGLContext CreateContext(EGLDisplay display, EGLConfig config, bool gles) {
+    const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION,
+                           3,
+                           EGL_CONTEXT_MINOR_VERSION,
+                           3,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                           EGL_NONE};
+    const EGLint es3[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    return eglCreateContext(display, config, EGL_NO_CONTEXT, gles ? es3 : core);
 }
 
 }  // namespace
 
-std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int height) {
+std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int height, bool gles) {
     std::unique_ptr<EglHeadlessWindow> window(new EglHeadlessWindow());
     window->width_ = width;
     window->height_ = height;
@@ -54,8 +55,9 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
         std::fprintf(stderr, "[EglHeadlessWindow.Create] eglInitialize failed\n");
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] desktop GL not available\n");
+    if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        std::fprintf(stderr, "[EglHeadlessWindow.Create] %s not available\n",
+                     gles ? "GLES" : "desktop GL");
         eglTerminate(display);
         return nullptr;
     }
@@ -71,7 +73,7 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
                                        EGL_ALPHA_SIZE,
                                        8,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -80,9 +82,10 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
         eglTerminate(display);
         return nullptr;
     }
-    EGLContext context = CreateCoreContext(display, config);
+    EGLContext context = CreateContext(display, config, gles);
     if (context == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] no GL 3.3 core context\n");
+        std::fprintf(stderr, "[EglHeadlessWindow.Create] no %s context\n",
+                     gles ? "GLES 3.0" : "GL 3.3 core");
         eglTerminate(display);
         return nullptr;
     }
@@ -104,6 +107,7 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
     window->context_ = context;
     window->surface_ = surface;
     window->backend_ = surface == EGL_NO_SURFACE ? "egl-surfaceless" : "egl-pbuffer";
+    if (gles) window->backend_ += "-gles";
     window->NoteCurrent(true);
     return window;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Headless GL 3.3 core context through Mesa's EGL: surfaceless when the driver
+// Headless GL 3.3 core context (or GLES 3.0, the phone and browser dialect,
+// for tests of that path) through Mesa's EGL: surfaceless when the driver
 // offers it, otherwise a 1x1 pbuffer. There is no default framebuffer worth
 // drawing into, so the renderer's own framebuffer object is the only target.
 #include <memory>
@@ -10,8 +11,8 @@ namespace zk {
 
 class EglHeadlessWindow final : public Window {
 public:
-    /// Null when EGL cannot give a GL 3.3 core context.
-    static std::unique_ptr<EglHeadlessWindow> Create(int width, int height);
+    /// Null when EGL cannot give a GL 3.3 core context (GLES 3.0 with gles).
+    static std::unique_ptr<EglHeadlessWindow> Create(int width, int height, bool gles = false);
     ~EglHeadlessWindow() override;
 
     bool isHeadless() const override { return true; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/Gl.h"
+#include "engine/render/ShaderSources.h"
 
 namespace zk {
 
@@ -25,11 +26,8 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& label
     }
     return s;
 }
-std::string WithDefines(const char* source, const std::string& defines) {
-    std::string s = source;
-    size_t eol = s.find('\n');
-    s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
-    return s;
+std::string WithPrologue(const char* source, const std::string& defines) {
+    return std::string(ShaderSources::Prologue(GlIsEs())) + defines + source;
 }
 }  // namespace
 
@@ -39,8 +37,20 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(const std::string& label, const char* vertex, const char* fragment,
                       const std::string& defines) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertex, defines), label);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragment, defines), label);
+    return Link(label, WithPrologue(vertex, defines), WithPrologue(fragment, defines), {});
+}
+
+bool GlProgram::BuildFeedback(const std::string& label, const char* vertex,
+                              const std::vector<const char*>& varyings) {
+    // GLES links no program without a fragment stage, even one that never runs.
+    return Link(label, WithPrologue(vertex, ""), WithPrologue(ShaderSources::kDepthFragment, ""),
+                varyings);
+}
+
+bool GlProgram::Link(const std::string& label, const std::string& vertex,
+                     const std::string& fragment, const std::vector<const char*>& varyings) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, label);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -49,6 +59,9 @@ bool GlProgram::Build(const std::string& label, const char* vertex, const char* 
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
+    if (!varyings.empty())
+        glTransformFeedbackVaryings(program_, static_cast<GLsizei>(varyings.size()),
+                                    varyings.data(), GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -58,29 +71,6 @@ bool GlProgram::Build(const std::string& label, const char* vertex, const char* 
         char log[4096];
         glGetProgramInfoLog(program_, sizeof log, nullptr, log);
         std::fprintf(stderr, "[GlProgram.Build] %s link:\n%s\n", label.c_str(), log);
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
-    return true;
-}
-
-bool GlProgram::BuildFeedback(const std::string& label, const char* vertex,
-                              const std::vector<const char*>& varyings) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
-    if (!vs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glTransformFeedbackVaryings(program_, static_cast<GLsizei>(varyings.size()), varyings.data(),
-                                GL_INTERLEAVED_ATTRIBS);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[4096];
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        std::fprintf(stderr, "[GlProgram.BuildFeedback] %s link:\n%s\n", label.c_str(), log);
         glDeleteProgram(program_);
         program_ = 0;
         return false;

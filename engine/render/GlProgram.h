@@ -17,7 +17,7 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// defines: lines such as "#define SKINNED\n" inserted after #version.
+    /// defines: lines such as "#define SKINNED\n", placed after the prologue.
     bool Build(const std::string& label, const char* vertex, const char* fragment,
                const std::string& defines);
     /// A vertex-only program whose outputs are captured, interleaved, by
@@ -40,6 +40,9 @@ public:
     void SetArray(const char* name, const Vector4* v, int count);
 
 private:
+    bool Link(const std::string& label, const std::string& vertex, const std::string& fragment,
+              const std::vector<const char*>& varyings);
+
     uint32_t program_ = 0;
     std::unordered_map<std::string, int> locations_;
 };

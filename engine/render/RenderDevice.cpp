@@ -230,7 +230,8 @@ struct RenderDevice::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
                                0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         shadowAllocated = shadowSize;
     }
@@ -264,9 +265,12 @@ void RenderDevice::SetShadowResolution(int texels) {
 }
 
 bool RenderDevice::Initialize() {
-    if (epoxy_gl_version() < 33) {
-        std::fprintf(stderr, "[RenderDevice.Initialize] OpenGL 3.3 needed, context has %d.%d\n",
-                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    const int version = GlVersion();
+    if (version < (GlIsEs() ? 30 : 33)) {
+        std::fprintf(
+            stderr,
+            "[RenderDevice.Initialize] OpenGL 3.3 or GLES 3.0 needed, context has %s %d.%d\n",
+            GlIsEs() ? "GLES" : "GL", version / 10, version % 10);
         return false;
     }
     impl_->context = Window::currentContextId();

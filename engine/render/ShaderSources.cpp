@@ -2,8 +2,18 @@
 
 namespace zk::ShaderSources {
 
-const char* const kMeshVertex = R"(#version 330 core
-#define MAX_BONES 128
+const char* Prologue(bool gles) {
+    // GLES has no default float precision in fragment shaders and none at all
+    // for shadow samplers; highp everywhere keeps both dialects computing alike.
+    return gles ? "#version 300 es\n"
+                  "precision highp float;\n"
+                  "precision highp int;\n"
+                  "precision highp sampler2D;\n"
+                  "precision highp sampler2DShadow;\n"
+                : "#version 330 core\n";
+}
+
+const char* const kMeshVertex = R"(#define MAX_BONES 128
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,8 +51,7 @@ void main() {
 }
 )";
 
-const char* const kSkinFeedbackVertex = R"(#version 330 core
-#define MAX_BONES 128
+const char* const kSkinFeedbackVertex = R"(#define MAX_BONES 128
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in uvec4 aBoneIndex;
@@ -82,7 +91,6 @@ void main() {
     "}\n"
 
 const char* const kLitFragment =
-    "#version 330 core\n"
     "in vec3 vWorldPos;\n"
     "in vec3 vWorldNormal;\n"
     "in vec2 vUv;\n"
@@ -148,7 +156,6 @@ void main() {
 )";
 
 const char* const kUnlitFragment =
-    "#version 330 core\n"
     "in vec3 vWorldPos;\n"
     "in vec3 vWorldNormal;\n"
     "in vec2 vUv;\n"
@@ -167,16 +174,10 @@ void main() {
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vWorldNormal;
-in vec2 vUv;
-in vec4 vColor;
-void main() {}
+const char* const kDepthFragment = R"(void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* const kSkyVertex = R"(out vec2 vNdc;
 void main() {
     // One triangle that covers the screen, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -185,8 +186,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* const kSkyFragment = R"(in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -211,8 +211,7 @@ void main() {
 }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreenSize;
@@ -225,8 +224,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;

@@ -1,8 +1,13 @@
 #pragma once
-// GLSL 3.30 sources of the built-in programs. Variants are made by inserting
-// defines: SKINNED (GPU skinning, palette in world space), VERTEX_COLOR,
-// ADDITIVE (fog fades towards black instead of the fog colour).
+// Sources of the built-in programs, written once for GLSL 3.30 core and GLSL
+// ES 3.00 (WebGL2, phones): every stage is Prologue(), then the variant's
+// defines, then the source. Variants: SKINNED (GPU skinning, palette in world
+// space), VERTEX_COLOR, ADDITIVE (fog fades towards black instead of the fog
+// colour).
 namespace zk::ShaderSources {
+
+/// The version line and, for GLES, the default precisions.
+const char* Prologue(bool gles);
 
 extern const char* const kMeshVertex;
 /// Skins every vertex once into a buffer (transform feedback), so that the

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "engine/platform/EglHeadlessWindow.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -385,6 +387,58 @@ TEST(RenderDevice, SharedResourcesWorkInASecondContextAndBackInTheFirst) {
     }
     gl->window->MakeCurrent();
     EXPECT_TRUE(Near(draw(*gl->device), Color32(255, 0, 0)));
+}
+
+// The phone and browser dialect: the same programs, prologue aside, built in a
+// GLES 3.0 context draw the same lit, shadowed, skinned and sky pixels.
+TEST(RenderDevice, GlesContextDrawsWhatTheDesktopContextDraws) {
+    ZK_REQUIRE_GL();
+    auto floor = Primitives::Plane(10);
+    auto cube = Primitives::Cube();
+    BentBar bar;
+    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    auto sky = std::make_shared<Material>(Shader::Find("Skybox/Procedural"));
+    auto draw = [&](RenderDevice& device) {
+        RenderTexture target(96, 96);
+        // Slanted down at the floor, so sky, floor, shadow and figures all show.
+        ViewData view = MakeView(target, {0, 4, -7}, Quaternion::Euler(25, 0, 0), 60);
+        view.clear = ClearMode::Skybox;
+        EnvironmentData env;
+        env.skybox = sky.get();
+        env.ambientMode = AmbientMode::Skybox;
+        env.sun.enabled = true;
+        env.sun.direction = Vector3(1, -1, 0.5f).normalized();
+        DrawItem f, c, b;
+        f.mesh = floor.get();
+        f.material = c.material = b.material = white.get();
+        c.mesh = cube.get();
+        c.model = Matrix4x4::Translate({-1.5f, 1, 0});
+        b.mesh = bar.mesh.get();
+        b.bones = bar.palette.data();
+        b.boneCount = static_cast<int>(bar.palette.size());
+        device.BeginFrame();
+        device.RenderView(view, env, {f, c, b});
+        EXPECT_GT(device.stats().shadowDrawCalls, 0);
+        return target.ReadPixels();
+    };
+    ImageData desktop = draw(*gl->device);
+    {
+        auto es = EglHeadlessWindow::Create(16, 16, /*gles=*/true);
+        if (!es) GTEST_SKIP() << "no headless GLES 3.0 context on this machine";
+        RenderDevice device;
+        ASSERT_TRUE(device.Initialize());
+        ASSERT_TRUE(device.skinOnce());
+        ImageData gles = draw(device);
+        int differing = 0;
+        for (size_t i = 0; i < desktop.pixels.size(); ++i)
+            if (!Near(desktop.pixels[i], gles.pixels[i], 3)) ++differing;
+        EXPECT_LE(differing, static_cast<int>(desktop.pixels.size()) / 200);
+    }
+    gl->window->MakeCurrent();
+    // Not an empty match: the frame holds sky, lit floor and the shadow.
+    std::set<uint32_t> shades;
+    for (const Color32& c : desktop.pixels) shades.insert(c.r / 16u * 256u + c.b / 16u);
+    EXPECT_GT(shades.size(), 6u);
 }
 
 TEST(ImageFile, PngRoundTripKeepsPixelsAndBottomRowFirstOrder) {
