@@ -31,8 +31,18 @@ void RagdollJoint::Init() {
 void RagdollJoint::FixedUpdate() {
     if (!init_) Init();
     if (!joint || !target) return;
-    joint->SetTargetRotation(jointToWorldSpace *
-                             (Quaternion::Inverse(target->localRotation()) * startLocalRotation) *
+    // A joint held to another bone measures the target in its parent's frame,
+    // which the target skeleton mirrors. A root held to the world has no such
+    // parent there: the target skeleton turns as a whole (its move root
+    // follows the heading), so the target's rotation is taken relative to the
+    // bone's own scene parent, which stays put while the body moves.
+    Quaternion goal = target->localRotation();
+    if (!joint->connectedBody()) {
+        const zk::Transform* parent = transform().parent();
+        goal = parent ? Quaternion::Inverse(parent->rotation()) * target->rotation()
+                      : target->rotation();
+    }
+    joint->SetTargetRotation(jointToWorldSpace * (Quaternion::Inverse(goal) * startLocalRotation) *
                              worldToJointSpace);
     float dt = zk::Time::fixedDeltaTime();
     if (pidRotWorld && pidRot && rigidbody) {

@@ -144,5 +144,26 @@ TEST(HumanWalk, StoppedHumanPlaysNoFootstep) {
     EXPECT_EQ(h->footstepCount(), 0);
 }
 
+// An enemy told to walk 90 degrees off its spawn heading turns its hips
+// there: its hip spring follows the heading, not the pose it spawned in.
+TEST(HumanWalk, EnemyHipsTurnToAHeadingNinetyDegreesOffTheSpawnHeading) {
+    for (const zk::Vector3 dir : {zk::Vector3{1, 0, 0}, zk::Vector3{-1, 0, 0}}) {
+        HumanWorld w;
+        ZarvikHuman* h = w.SpawnEnemy({0, 0, 0});  // facing +z
+        ASSERT_NE(h, nullptr);
+        w.Run(0.3f);
+        auto flat = [](zk::Vector3 v) {
+            v.y = 0;
+            return v.normalized();
+        };
+        const zk::Vector3 spawnForward = flat(h->HipsForward());
+        ASSERT_GT(zk::Vector3::Dot(spawnForward, {0, 0, 1}), 0.95f);
+        w.Run(2.0f, [&] { h->Move(dir * 0.6f); });
+        const float angle = zk::Vector3::Angle(flat(h->HipsForward()), dir);
+        EXPECT_LE(angle, 15.0f) << "heading " << dir.x;
+        EXPECT_TRUE(AllFinite(*h));
+    }
+}
+
 }  // namespace
 }  // namespace zarvik::test
