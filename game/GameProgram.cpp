@@ -19,7 +19,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "game/bot/AutoPlayer.h"
 #include "engine/math/Random.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Screen.h"
@@ -33,6 +32,8 @@
 #include "game/app/RunReport.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/FramingRecorder.h"
 #include "game/services/AnalyticsReport.h"
 #include "game/services/ServiceHooks.h"
 
@@ -59,7 +60,8 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-void WriteReport(const LaunchOptions& options, const zk::World& world) {
+void WriteReport(const LaunchOptions& options, const zk::World& world,
+                 const FramingRecorder* framing) {
     nlohmann::ordered_json out;
     const zk::Clock& c = world.clock();
     out["frames"] = c.frameCount;
@@ -70,7 +72,9 @@ void WriteReport(const LaunchOptions& options, const zk::World& world) {
     out["errors"] = zk::Log::errorCount();
     nlohmann::ordered_json run = RunReport::Get().ToJson();
     out["levels"] = run["levels"];
+    out["levelStats"] = run["levelStats"];
     out["moments"] = run["moments"];
+    if (framing) out["camera"] = framing->ToJson();
     out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
     std::ofstream file(options.report);
     file << out.dump(2) << "\n";
@@ -223,6 +227,8 @@ int GameProgram::Run(int argc, char** argv) {
     zk::World world;
     zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
     if (options.autoplay) world.AddSystem<AutoPlayer>(input);
+    const FramingRecorder* framing =
+        options.report.empty() ? nullptr : world.AddSystem<FramingRecorder>();
     if (!options.inputScript.empty()) {
         std::string scriptError;
         if (!input->LoadScript(options.inputScript, scriptError))
@@ -268,7 +274,7 @@ int GameProgram::Run(int argc, char** argv) {
     if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot))
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
 
-    if (!options.report.empty()) WriteReport(options, world);
+    if (!options.report.empty()) WriteReport(options, world, framing);
     // Cached assets go while the world and the GL context still exist, not
     // during static destruction.
     zk::Assets::Clear();

@@ -1,11 +1,16 @@
 #pragma once
-// Drives a scene camera (the main camera unless `output` is set): keeps the
-// follow target framed from `followOffset`, backing off along the offset when
-// the target group's sphere would not fit the lens, aims at `lookAt` (or at
-// the framed centre without one), damps both, and adds the running camera
-// impulses of its world. Runs in LateUpdate, after game code has moved the
-// targets; the damping uses scaled time, so the view holds still while the
-// game is paused.
+// Drives a scene camera (the main camera unless `output` is set). The view
+// direction is fixed by `followOffset` (the camera looks back along it), so a
+// stick read relative to the camera keeps its meaning while the view moves.
+// Each update it solves for the closest pose that frames everything it
+// follows: the anchor (the first member of the follow group, or `follow`)
+// stays inside a vertical band of the screen, every member's sphere (and the
+// `lookAt` target's) stays inside the screen less its margins, and the camera
+// backs off from `followOffset`'s length only as far as that needs. The pose
+// is damped, then the anchor is clamped back into its band, so the anchor
+// never leaves the frame however fast it moves. Runs in LateUpdate, after
+// game code has moved the targets; the damping uses scaled time, so the view
+// holds still while the game is paused.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -22,15 +27,25 @@ public:
     /// What is framed: a target group, or any transform (radius 0).
     Ref<CameraTargetGroup> followGroup;
     Ref<Transform> follow;
-    Ref<Transform> lookAt;
+    Ref<Transform> lookAt;  ///< framed too, as a sphere of `lookAtRadius`
     Ref<Camera> output;
-    Vector3 followOffset{0, 6, -6};  ///< world metres from the framed centre
-    float positionDamping = 0.25f;   ///< seconds to close most of the gap; 0 snaps
-    float aimDamping = 0.1f;         ///< seconds, for the rotation
-    float fieldOfView = 60;          ///< vertical lens angle, degrees
-    float framingPadding = 1.15f;    ///< the group's radius is scaled by this before fitting
-    float minDistance = 2;           ///< metres from the framed centre
+    Vector3 followOffset{0, 6,
+                         -6};  ///< world metres from the anchor: direction and closest distance
+    float positionDamping = 0.25f;  ///< seconds to close most of the gap; 0 snaps
+    float fieldOfView = 60;         ///< vertical lens angle, degrees
+    float framingPadding = 1.15f;   ///< every member's radius is scaled by this
+    float minDistance = 2;          ///< metres from the anchor along the view
     float maxDistance = 40;
+    float lookAtRadius = 0.5f;  ///< metres
+    /// Share of each half of the screen kept clear at the sides and top, and
+    /// at the bottom (where the finger and the stick are).
+    float screenMargin = 0.08f;
+    float bottomMargin = 0.08f;
+    /// Where the anchor sits, in viewport units from -1 (bottom) to 1 (top):
+    /// preferred height and the band it is held in.
+    float anchorY = 0;
+    float anchorMinY = -0.4f;
+    float anchorMaxY = 0.4f;
     bool listenImpulses = true;
 
     template <class V>
@@ -42,11 +57,16 @@ public:
         v("output", output);
         v("followOffset", followOffset);
         v("positionDamping", positionDamping);
-        v("aimDamping", aimDamping);
         v("fieldOfView", fieldOfView);
         v("framingPadding", framingPadding);
         v("minDistance", minDistance);
         v("maxDistance", maxDistance);
+        v("lookAtRadius", lookAtRadius);
+        v("screenMargin", screenMargin);
+        v("bottomMargin", bottomMargin);
+        v("anchorY", anchorY);
+        v("anchorMinY", anchorMinY);
+        v("anchorMaxY", anchorMaxY);
         v("listenImpulses", listenImpulses);
     }
 
@@ -66,8 +86,14 @@ public:
     void LateUpdate() override;
 
 private:
-    /// Where the camera wants to be and what it aims at, both world metres.
-    void Desired(Vector3& position, Vector3& aim) const;
+    struct Lens;
+    Lens MakeLens() const;
+    /// Where the camera wants to be (world metres), and the anchor it frames.
+    Vector3 Desired(const Lens& lens, Vector3& anchor, float& anchorRadius) const;
+    /// `position` moved the least along the view's right and up axes (and
+    /// back along it) so the anchor sits inside its band and the frame.
+    Vector3 ClampAnchor(const Lens& lens, Vector3 position, const Vector3& anchor,
+                        float anchorRadius) const;
 
     Vector3 position_{};
     Quaternion rotation_ = Quaternion::identity();

@@ -33,6 +33,9 @@ public:
     const std::vector<LevelEntry>& levels() const { return levels_; }
     const std::vector<Moment>& moments() const { return moments_; }
     nlohmann::ordered_json ToJson() const;
+    /// One entry per level name: attempts, clears, losses, fail rate, and
+    /// whether its first finished try was lost.
+    nlohmann::ordered_json LevelStats() const;
     void Clear();
 
 private:

@@ -35,7 +35,7 @@ TEST(CameraRig, GroupCentreAndRadiusFollowTheWeights) {
     EXPECT_FALSE(group->GetBounds(c, r));
 }
 
-TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndFitsTheGroup) {
+TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndNeverLosesTheAnchor) {
     zk::World world;
     world.MakeActive();
     auto* camObj = world.CreateGameObject("Cam");
@@ -50,12 +50,23 @@ TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndFitsTheGroup) {
     vc->UpdateCamera(0.016f);
     EXPECT_NEAR((cam->transform().position() - zk::Vector3{0, 3, -4}).magnitude(), 0, 1e-4f);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
-    // Aimed at the target.
+    // Looking back along the offset, at the target.
     EXPECT_NEAR(zk::Vector3::Dot(cam->transform().forward(), zk::Vector3{0, -3, 4}.normalized()), 1,
                 1e-4f);
-    target->transform().SetPosition({10, 0, 0});
+    // A small step is followed with the damping...
+    target->transform().SetPosition({0.5f, 0, 0});
     vc->UpdateCamera(0.2f);  // one time constant: 63% of the way
-    EXPECT_NEAR(cam->transform().position().x, 10 * (1 - std::exp(-1.0f)), 0.05f);
+    EXPECT_NEAR(cam->transform().position().x, 0.5f * (1 - std::exp(-1.0f)), 0.01f);
+    // ...a jump is not: the target is held inside its band at once, and the
+    // heading never turns.
+    target->transform().SetPosition({10, 0, 0});
+    vc->UpdateCamera(0.016f);
+    const zk::Vector3 v = cam->WorldToViewportPoint(target->transform().position());
+    EXPECT_GE(v.x, 0.5f - 0.5f * (1 - vc->screenMargin) - 1e-4f);
+    EXPECT_LE(v.x, 0.5f + 0.5f * (1 - vc->screenMargin) + 1e-4f);
+    EXPECT_GT(v.z, 0);
+    EXPECT_NEAR(zk::Vector3::Dot(cam->transform().forward(), zk::Vector3{0, -3, 4}.normalized()), 1,
+                1e-4f);
     for (int i = 0; i < 100; ++i) vc->UpdateCamera(0.05f);
     EXPECT_NEAR(cam->transform().position().x, 10, 1e-3f);
 
@@ -67,6 +78,64 @@ TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndFitsTheGroup) {
     vc->positionDamping = 0;
     vc->UpdateCamera(0.016f);
     EXPECT_GT((cam->transform().position() - target->transform().position()).magnitude(), 8.0f);
+}
+
+// Members anywhere around the anchor (ahead, behind, to the sides, close to
+// the camera) end inside the frame less its margins, the anchor inside its
+// band, and the camera no farther back than that needs.
+TEST(CameraRig, GroupFramingKeepsEveryMemberInsideAndTheAnchorInItsBand) {
+    zk::World world;
+    world.MakeActive();
+    auto* cam = world.CreateGameObject("Cam")->AddComponent<zk::Camera>();
+    auto* a = world.CreateGameObject("A");
+    auto* b = world.CreateGameObject("B");
+    auto* group = world.CreateGameObject("G")->AddComponent<zk::CameraTargetGroup>();
+    group->targets = {{&a->transform(), 1, 0.8f}, {&b->transform(), 0.6f, 0.8f}};
+    auto* vc = world.CreateGameObject("VC")->AddComponent<zk::VirtualCamera>();
+    vc->followGroup = group;
+    vc->output = cam;
+    vc->followOffset = {0, 4, -5};
+    vc->fieldOfView = 62;
+    vc->framingPadding = 1;
+    vc->positionDamping = 0;
+    vc->anchorY = -0.2f;
+    vc->anchorMinY = -0.35f;
+    vc->anchorMaxY = 0.3f;
+    const float closest = zk::Vector3{0, 4, -5}.magnitude();
+    struct Case {
+        zk::Vector3 other;
+        bool fitsClosest;  // the closest view already holds it
+    } const cases[] = {{{0, 0, 3}, true},   {{1.5f, 0, 5}, true}, {{0, 0, 12}, true},
+                       {{6, 0, 6}, false},  {{-6, 0, 2}, false},  {{0, 0, -4}, false},
+                       {{3, 0, -6}, false}, {{0, 2.5f, 0}, true}, {{0, 0, 0.5f}, true}};
+    for (const Case& c : cases) {
+        b->transform().SetPosition(c.other);
+        vc->Snap();
+        vc->UpdateCamera(0.016f);
+        const zk::Vector3 va = cam->WorldToViewportPoint(a->transform().position());
+        if (c.fitsClosest) EXPECT_NEAR(va.y * 2 - 1, -0.2f, 1e-3f) << c.other.x << "," << c.other.z;
+        EXPECT_GE(va.y * 2 - 1, -0.35f - 1e-3f);
+        EXPECT_LE(va.y * 2 - 1, 0.3f + 1e-3f);
+        for (zk::Transform* t : {&a->transform(), &b->transform()}) {
+            // The sphere's extreme points along the view's right and up axes.
+            for (const zk::Vector3 dir : {cam->transform().right(), cam->transform().up()}) {
+                for (float s : {-0.8f, 0.8f}) {
+                    const zk::Vector3 v = cam->WorldToViewportPoint(t->position() + dir * s);
+                    EXPECT_GT(v.z, 0) << c.other.x << "," << c.other.z;
+                    EXPECT_GE(v.x, 0.0f) << c.other.x << "," << c.other.z;
+                    EXPECT_LE(v.x, 1.0f) << c.other.x << "," << c.other.z;
+                    EXPECT_GE(v.y, 0.0f) << c.other.x << "," << c.other.z;
+                    EXPECT_LE(v.y, 1.0f) << c.other.x << "," << c.other.z;
+                }
+            }
+        }
+        const float depth = zk::Vector3::Dot(
+            a->transform().position() - cam->transform().position(), cam->transform().forward());
+        if (c.fitsClosest)
+            EXPECT_NEAR(depth, closest, 1e-3f) << c.other.x << "," << c.other.z;
+        else
+            EXPECT_GT(depth, closest + 0.1f) << c.other.x << "," << c.other.z;
+    }
 }
 
 TEST(CameraRig, ImpulseShakesAlongItsVelocityAndDiesOut) {

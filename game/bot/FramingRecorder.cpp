@@ -1,0 +1,81 @@
+#include "game/bot/FramingRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/app/Main.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/battle/ZarvikUnit.h"
+
+namespace zarvik {
+
+void FramingRecorder::OnPostLateUpdate() {
+    ZarvikLevel* level = Main::level;
+    zk::Camera* camera = zk::Camera::main();
+    if (!level || !camera || !level->loop() ||
+        level->levelState() != ZarvikLevel::LevelState_StartLevel || !level->player)
+        return;
+    ZarvikUnit* unit = level->player->unit.get();
+    if (!unit || unit->killed || !unit->hipsBody) return;
+
+    Stats& s = levels_[level->gameObject().name()];
+    ++s.frames;
+    const zk::Vector3 hips = camera->WorldToViewportPoint(unit->HipsPosition());
+    const bool inside = hips.z > 0 && hips.x >= 0 && hips.x <= 1 && hips.y >= 0 && hips.y <= 1;
+    if (!inside) ++s.outsideFrames;
+    s.hipsYMin = std::min(s.hipsYMin, hips.y);
+    s.hipsYMax = std::max(s.hipsYMax, hips.y);
+
+    float top = -1e9f, bottom = 1e9f;
+    for (auto& body : unit->bodies) {
+        if (!body) continue;
+        const zk::Vector3 v = camera->WorldToViewportPoint(body->transform().position());
+        if (v.z <= 0 || !std::isfinite(v.y)) continue;
+        top = std::max(top, v.y);
+        bottom = std::min(bottom, v.y);
+    }
+    if (top > bottom) s.heights.push_back(top - bottom);
+}
+
+namespace {
+
+nlohmann::ordered_json Summary(const FramingRecorder::Stats& s) {
+    nlohmann::ordered_json j;
+    j["frames"] = s.frames;
+    j["outsideFrames"] = s.outsideFrames;
+    j["hipsYMin"] = s.frames ? s.hipsYMin : 0;
+    j["hipsYMax"] = s.frames ? s.hipsYMax : 0;
+    std::vector<float> h = s.heights;
+    std::sort(h.begin(), h.end());
+    auto at = [&](double q) {
+        return h.empty() ? 0.0f : h[static_cast<size_t>(q * static_cast<double>(h.size() - 1))];
+    };
+    j["heightMin"] = at(0);
+    j["heightP5"] = at(0.05);
+    j["heightMedian"] = at(0.5);
+    return j;
+}
+
+}  // namespace
+
+nlohmann::ordered_json FramingRecorder::ToJson() const {
+    Stats all;
+    nlohmann::ordered_json perLevel = nlohmann::ordered_json::object();
+    for (const auto& [name, s] : levels_) {
+        perLevel[name] = Summary(s);
+        all.frames += s.frames;
+        all.outsideFrames += s.outsideFrames;
+        all.hipsYMin = std::min(all.hipsYMin, s.hipsYMin);
+        all.hipsYMax = std::max(all.hipsYMax, s.hipsYMax);
+        all.heights.insert(all.heights.end(), s.heights.begin(), s.heights.end());
+    }
+    nlohmann::ordered_json out = Summary(all);
+    out["levels"] = std::move(perLevel);
+    return out;
+}
+
+}  // namespace zarvik
