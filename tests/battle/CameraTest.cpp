@@ -47,6 +47,7 @@ TEST(CameraRig, VirtualCameraDampsTowardTheOffsetAndNeverLosesTheAnchor) {
     vc->followOffset = {0, 3, -4};
     vc->positionDamping = 0.2f;
     vc->fieldOfView = 70;
+    vc->Snap();  // placed when enabled, before it had a target
     vc->UpdateCamera(0.016f);
     EXPECT_NEAR((cam->transform().position() - zk::Vector3{0, 3, -4}).magnitude(), 0, 1e-4f);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
@@ -113,7 +114,9 @@ TEST(CameraRig, GroupFramingKeepsEveryMemberInsideAndTheAnchorInItsBand) {
         vc->Snap();
         vc->UpdateCamera(0.016f);
         const zk::Vector3 va = cam->WorldToViewportPoint(a->transform().position());
-        if (c.fitsClosest) EXPECT_NEAR(va.y * 2 - 1, -0.2f, 1e-3f) << c.other.x << "," << c.other.z;
+        if (c.fitsClosest) {
+            EXPECT_NEAR(va.y * 2 - 1, -0.2f, 1e-3f) << c.other.x << "," << c.other.z;
+        }
         EXPECT_GE(va.y * 2 - 1, -0.35f - 1e-3f);
         EXPECT_LE(va.y * 2 - 1, 0.3f + 1e-3f);
         for (zk::Transform* t : {&a->transform(), &b->transform()}) {
@@ -131,10 +134,11 @@ TEST(CameraRig, GroupFramingKeepsEveryMemberInsideAndTheAnchorInItsBand) {
         }
         const float depth = zk::Vector3::Dot(
             a->transform().position() - cam->transform().position(), cam->transform().forward());
-        if (c.fitsClosest)
+        if (c.fitsClosest) {
             EXPECT_NEAR(depth, closest, 1e-3f) << c.other.x << "," << c.other.z;
-        else
+        } else {
             EXPECT_GT(depth, closest + 0.1f) << c.other.x << "," << c.other.z;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The committed swordsman prefab is what the build step makes from the
 // committed rig: regenerate it and compare.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,8 @@
 namespace {
 
 TEST(HumanPrefab, CommittedPrefabMatchesTheBuildStep) {
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / "zarvik_human_prefab.json";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("zarvik_human_prefab_" + std::to_string(getpid()) + ".json");
     std::filesystem::remove(out);
     const std::string cmd = std::string(ZK_BINARY_DIR) + "/tools/humanprefab/humanprefab " +
                             ZK_SOURCE_DIR + "/assets " + out.string() + " > /dev/null";
