@@ -112,8 +112,8 @@ struct BenchScene {
         Light* light = sun->AddComponent<Light>();
         light->shadows = shadows ? LightShadows::Soft : LightShadows::None;
 
-        auto lit = std::make_shared<Material>(Shader::Find("Standard"));
-        auto vc = std::make_shared<Material>(Shader::Find("Standard (Vertex Color)"));
+        auto lit = std::make_shared<Material>(Shader::Find("Lit"));
+        auto vc = std::make_shared<Material>(Shader::Find("Lit/VertexColor"));
         GameObject* floor = world->CreateGameObject("Floor");
         floor->transform().SetLocalScale({3, 1, 3});
         floor->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Plane(10, 10));
@@ -199,7 +199,7 @@ void BM_FourHundredFortyOneBlocks(benchmark::State& state) {
         return;
     }
     auto cube = Primitives::Cube();
-    auto mat = std::make_shared<Material>(Shader::Find("Standard"));
+    auto mat = std::make_shared<Material>(Shader::Find("Lit"));
     for (int i = -10; i <= 10; ++i)
         for (int j = -10; j <= 10; ++j) {
             GameObject* block = scene.world->CreateGameObject("Block");

@@ -57,7 +57,7 @@ std::shared_ptr<Material> LoadMaterialJson(const Json& doc, const std::string& n
         shader = Shader::Find(it->get<std::string>());
         if (!shader)
             Log::Warn("[Material.Load] " + name + ": unknown shader " + it->get<std::string>() +
-                      ", using Standard");
+                      ", using Lit");
     }
     auto m = std::make_shared<Material>(shader);
     m->name = name;

@@ -1,6 +1,6 @@
 #pragma once
 // Loaders for render assets, registered with Assets:
-//   Material  <- .json  {"shader": "Standard", "color": [r,g,b,a], "mainTexture": "Textures/x",
+//   Material  <- .json  {"shader": "Lit", "color": [r,g,b,a], "mainTexture": "Textures/x",
 //                        "mainTextureOffset": [u,v], "mainTextureScale": [u,v],
 //                        "emissionColor": [r,g,b,a], "renderQueue": 2000,
 //                        "floats": {...}, "colors": {...}, "vectors": {...}, "textures": {...}}

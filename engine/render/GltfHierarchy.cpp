@@ -45,7 +45,7 @@ void ApplyPose(const tinygltf::Node& n, Transform& t) {
 std::shared_ptr<Material> GltfMaterial(const tinygltf::Model& model, int index, bool vertexColors,
                                        const std::string& name) {
     auto m = std::make_shared<Material>(
-        Shader::Find(vertexColors ? "Standard (Vertex Color)" : "Standard"));
+        Shader::Find(vertexColors ? "Lit/VertexColor" : "Lit"));
     m->name = name + "#material" + std::to_string(index);
     if (index >= 0 && index < static_cast<int>(model.materials.size())) {
         const auto& f =

@@ -32,7 +32,7 @@ const std::shared_ptr<Material>& ParticleSystemRenderer::defaultMaterial() {
                 float a = Mathf::Clamp01((1 - r) * 2.5f);
                 tex->SetPixel(x, y, Color32(255, 255, 255, static_cast<uint8_t>(a * a * 255)));
             }
-        auto mat = std::make_shared<Material>(Shader::Find("Unlit/Transparent"));
+        auto mat = std::make_shared<Material>(Shader::Find("Particles"));
         mat->name = "Default-Particle";
         mat->SetMainTexture(tex);
         return mat;

@@ -26,32 +26,22 @@ std::shared_ptr<Shader> Make(const char* name, ShaderFamily family, BlendMode bl
     return s;
 }
 
+// One name per description: materials, prefabs and code all say the same.
 const std::map<std::string, std::shared_ptr<Shader>>& Registry() {
     static const std::map<std::string, std::shared_ptr<Shader>> r = [] {
-        std::map<std::string, std::shared_ptr<Shader>> m;
-        auto add = [&m](std::shared_ptr<Shader> s, std::initializer_list<const char*> aliases) {
-            m[s->name] = s;
-            for (const char* a : aliases) m[a] = s;
-        };
         const auto Lit = ShaderFamily::Lit;
         const auto Unlit = ShaderFamily::Unlit;
-        add(Make("Standard", Lit, BlendMode::Opaque, false),
-            {"Universal Render Pipeline/Lit", "Universal Render Pipeline/Simple Lit", "Diffuse",
-             "Lit"});
-        add(Make("Standard (Vertex Color)", Lit, BlendMode::Opaque, true), {"Lit/VertexColor"});
-        add(Make("Standard (Transparent)", Lit, BlendMode::AlphaBlend, false),
-            {"Transparent/Diffuse"});
-        add(Make("Unlit/Color", Unlit, BlendMode::Opaque, false),
-            {"Unlit/Texture", "Universal Render Pipeline/Unlit"});
-        add(Make("Unlit/VertexColor", Unlit, BlendMode::Opaque, true), {});
-        add(Make("Unlit/Transparent", Unlit, BlendMode::AlphaBlend, true),
-            {"Sprites/Default", "UI/Default", "Legacy Shaders/Particles/Alpha Blended",
-             "Particles/Alpha Blended", "Particles/Standard Unlit",
-             "Universal Render Pipeline/Particles/Unlit"});
-        add(Make("Unlit/Additive", Unlit, BlendMode::Additive, true),
-            {"Particles/Additive", "Legacy Shaders/Particles/Additive"});
-        add(Make("Skybox/Procedural", ShaderFamily::Skybox, BlendMode::Opaque, false),
-            {"Skybox/Gradient"});
+        std::map<std::string, std::shared_ptr<Shader>> m;
+        for (auto s : {Make("Lit", Lit, BlendMode::Opaque, false),
+                       Make("Lit/VertexColor", Lit, BlendMode::Opaque, true),
+                       Make("Lit/Transparent", Lit, BlendMode::AlphaBlend, false),
+                       Make("Unlit", Unlit, BlendMode::Opaque, false),
+                       Make("Unlit/VertexColor", Unlit, BlendMode::Opaque, true),
+                       // Sprites, trails and alpha-blended particles.
+                       Make("Particles", Unlit, BlendMode::AlphaBlend, true),
+                       Make("Particles/Additive", Unlit, BlendMode::Additive, true),
+                       Make("Sky", ShaderFamily::Skybox, BlendMode::Opaque, false)})
+            m[s->name] = s;
         return m;
     }();
     return r;
@@ -72,7 +62,7 @@ std::vector<std::string> Shader::Names() {
 }
 
 std::shared_ptr<Shader> Shader::Default() {
-    return Find("Standard");
+    return Find("Lit");
 }
 
 }  // namespace zk

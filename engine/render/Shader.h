@@ -32,9 +32,9 @@ public:
 
     /// The built-in shader of that name, or null when there is none.
     static std::shared_ptr<Shader> Find(const std::string& name);
-    /// Every name Find accepts (several names may share one description).
+    /// Every name Find accepts.
     static std::vector<std::string> Names();
-    /// "Standard": what a material without a known shader falls back to.
+    /// "Lit": what a material without a known shader falls back to.
     static std::shared_ptr<Shader> Default();
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -63,8 +64,8 @@ TEST(Renderer, OwnMaterialIsACopyMadeOnceAndOtherUsersKeepTheAsset) {
 }
 
 TEST(Material, AliasesOffsetsAndCopiesAreIndependent) {
-    Material m(Shader::Find("Universal Render Pipeline/Lit"));
-    EXPECT_EQ(m.shader()->name, "Standard");
+    Material m(Shader::Find("Lit"));
+    EXPECT_EQ(m.shader()->name, "Lit");
     m.SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 1));
     EXPECT_EQ(m.color(), Color(0.1f, 0.2f, 0.3f, 1));
     m.SetMainTextureOffset({0.25f, -1});
@@ -376,6 +377,24 @@ TEST(MaterialLoader, ReadsColoursTexturesAndFallsBackOnUnknownShader) {
     EXPECT_FLOAT_EQ(m->GetFloat("_SoftParticlesEnabled"), 1);
     EXPECT_EQ(m->GetColor("_SkyTint"), Color::green());
     EXPECT_EQ(LoadMaterialJson(Json::array(), "Materials/Bad"), nullptr);
+}
+
+// A stale or misspelt shader name would quietly fall back to opaque lit (blood
+// drawn as solid boxes): every material asset must name a shader we have.
+TEST(MaterialLoader, EveryMaterialAssetNamesAKnownShader) {
+    namespace fs = std::filesystem;
+    int checked = 0;
+    for (const auto& e : fs::directory_iterator(std::string(ZK_SOURCE_DIR) + "/assets/Materials")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        Json doc = Json::parse(in, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << e.path();
+        ASSERT_TRUE(doc.contains("shader") && doc["shader"].is_string()) << e.path();
+        EXPECT_NE(Shader::Find(doc["shader"].get<std::string>()), nullptr)
+            << e.path() << ": " << doc["shader"];
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 TEST(Bounds, TransformedBoxContainsTransformedCorners) {

@@ -45,7 +45,7 @@ bool Near(Color32 a, Color32 b, int tolerance = 2) {
 }
 
 std::shared_ptr<Material> Unlit(const Color& c) {
-    auto m = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    auto m = std::make_shared<Material>(Shader::Find("Unlit"));
     m->SetColor(c);
     return m;
 }
@@ -104,7 +104,7 @@ TEST(RenderDevice, PropertyBlockAndTextureOffsetOverrideWithoutTouchingMaterial)
     tex->SetPixel(0, 0, Color32(0, 0, 0));
     tex->SetPixel(1, 0, Color32(255, 255, 255));
     tex->filterMode = FilterMode::Point;
-    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit"));
     mat->SetMainTexture(tex);
     ViewData view = MakeView(target, {0, 0, -1}, Quaternion::identity(), 90);
     DrawItem item;
@@ -138,7 +138,7 @@ TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
     RenderTexture target(128, 128);
     auto floor = Primitives::Plane(10);
     auto cube = Primitives::Cube();
-    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    auto white = std::make_shared<Material>(Shader::Find("Lit"));
     // Looking straight down on the floor, the sun slanted towards +x.
     ViewData view = MakeView(target, {0, 6, 0}, Quaternion::Euler(90, 0, 0), 60);
     EnvironmentData env;
@@ -177,7 +177,7 @@ TEST(RenderDevice, OffScreenCasterIsCulledFromTheViewButStillShadowsIt) {
     RenderTexture target(128, 128);
     auto floor = Primitives::Plane(12);
     auto cube = Primitives::Cube();
-    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    auto white = std::make_shared<Material>(Shader::Find("Lit"));
     ViewData view = MakeView(target, {0, 6, 0}, Quaternion::Euler(90, 0, 0), 60);
     EnvironmentData env;
     env.ambientMode = AmbientMode::Flat;
@@ -344,7 +344,7 @@ TEST(RenderDevice, FogFadesDistantSurfacesAndPointLightsReachOnlyTheirRange) {
     // A point light 1 m above a dark floor lights the spot under it only.
     RenderTexture floorTarget(64, 64);
     auto floor = Primitives::Plane(20);
-    auto white = std::make_shared<Material>(Shader::Find("Standard"));
+    auto white = std::make_shared<Material>(Shader::Find("Lit"));
     DrawItem fl;
     fl.mesh = floor.get();
     fl.material = white.get();
@@ -396,8 +396,8 @@ TEST(RenderDevice, GlesContextDrawsWhatTheDesktopContextDraws) {
     auto floor = Primitives::Plane(10);
     auto cube = Primitives::Cube();
     BentBar bar;
-    auto white = std::make_shared<Material>(Shader::Find("Standard"));
-    auto sky = std::make_shared<Material>(Shader::Find("Skybox/Procedural"));
+    auto white = std::make_shared<Material>(Shader::Find("Lit"));
+    auto sky = std::make_shared<Material>(Shader::Find("Sky"));
     auto draw = [&](RenderDevice& device) {
         RenderTexture target(96, 96);
         // Slanted down at the floor, so sky, floor, shadow and figures all show.

@@ -28,7 +28,7 @@ TEST(RenderTarget, CameraRendersOnDemandIntoItsTargetWithTransparentBackground) 
     GameObject* box = world.CreateGameObject("Box");
     box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
     auto* r = box->AddComponent<MeshRenderer>();
-    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit")));
     r->material()->SetColor(Color(1, 0.5f, 0, 1));
 
     GameObject* camObject = world.CreateGameObject("Capture");

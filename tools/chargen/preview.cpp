@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     for (auto& part : eyeParts) CheckOutward(*part, part->name.c_str());
 
     const auto lit = [](const Color& c) {
-        auto m = std::make_shared<Material>(Shader::Find("Standard"));
+        auto m = std::make_shared<Material>(Shader::Find("Lit"));
         m->SetColor(c);
         return m;
     };
