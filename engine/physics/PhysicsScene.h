@@ -1,9 +1,14 @@
 #pragma once
 // PhysicsScene: one Bullet world behind plain data and ids.
 //
-// Needs: zk_math for vectors, Bullet (libbullet) for the dynamics. Engine and
-// Bullet coordinates are identical (y up, standard algebra), so poses pass
-// through unchanged.
+// Needs: zk_math for vectors, Bullet (libbullet) for the dynamics, zk_core's
+// Log to report stale ids. Engine and Bullet coordinates are identical (y up,
+// standard algebra), so poses pass through unchanged.
+//
+// Ids carry a generation (PhysicsTypes.h). Every entry point checks the ids it
+// is given: a null id is a quiet no-op, and an id whose record is gone (kept
+// past DestroyBody, say) logs an error and is treated as null, never reaching
+// the record that reuses its slot. Is*Valid ask without logging.
 //
 // What it adds to Bullet, and why:
 // - The slerp drives of joints and the world-rotation drives of controllers
@@ -47,6 +52,7 @@ public:
     BodyId CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders);
     void DestroyBody(BodyId body);
     bool IsBodyValid(BodyId body) const;
+    bool IsColliderValid(ColliderId collider) const;
     std::span<const ColliderId> Colliders(BodyId body) const;
     BodyId BodyOf(ColliderId collider) const;
     std::uint64_t BodyUserData(BodyId body) const;

@@ -81,10 +81,13 @@ PhysicsSystem* PhysicsSystem::Of(World* world) {
 }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
-    return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(scene_.ColliderUserData(id)));
+    return colliderOf_.Get(id);
 }
 Rigidbody* PhysicsSystem::RigidbodyOf(BodyId id) const {
-    return reinterpret_cast<Rigidbody*>(static_cast<std::uintptr_t>(scene_.BodyUserData(id)));
+    return bodyOf_.Get(id);
+}
+Joint* PhysicsSystem::JointOf(JointId id) const {
+    return jointOf_.Get(id);
 }
 
 void PhysicsSystem::ApplySettings() {
@@ -177,7 +180,6 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
             d.isTrigger = c->isTrigger();
             d.friction = c->friction();
             d.bounciness = c->bounciness();
-            d.userData = reinterpret_cast<std::uintptr_t>(c);
             descs.push_back(std::move(d));
             found.push_back(c);
         }
@@ -198,8 +200,8 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
     d.maxLinearVelocity = rb.maxLinearVelocity_;
     d.layer = rb.gameObject().layer();
     d.continuous = rb.collisionDetectionMode_ != CollisionDetectionMode::Discrete;
-    d.userData = reinterpret_cast<std::uintptr_t>(&rb);
     rb.body_ = scene_.CreateBody(d, descs);
+    bodyOf_.Set(rb.body_, &rb);
     auto ids = scene_.Colliders(rb.body_);
     for (size_t i = 0; i < found.size(); ++i) {
         Collider* c = found[i];
@@ -218,6 +220,7 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
         c->system_ = this;
         c->owner_ = &rb;
         c->id_ = ids[i];
+        colliderOf_.Set(c->id_, c);
         if (!c->isActiveAndEnabled()) scene_.SetColliderEnabled(c->id_, false);
     }
     rb.colliders_ = found;
@@ -259,7 +262,7 @@ void PhysicsSystem::Remove(Collider& c) {
         // A destroyed collider leaves its body's list even when it was never
         // built, or the body would later reach a freed collider.
         if (c.destroyed()) {
-            if (c.id_ != kInvalidId) scene_.SetColliderUserData(c.id_, 0);
+            colliderOf_.Clear(c.id_);
             Erase(c.owner_->colliders_, &c);
             c.id_ = kInvalidId;
             c.owner_ = nullptr;
@@ -302,9 +305,9 @@ void PhysicsSystem::BuildStatic(Collider& c) {
     cd.isTrigger = c.isTrigger();
     cd.friction = c.friction();
     cd.bounciness = c.bounciness();
-    cd.userData = reinterpret_cast<std::uintptr_t>(&c);
     c.staticBody_ = scene_.CreateBody(d, std::span<const ColliderDesc>(&cd, 1));
     c.id_ = scene_.Colliders(c.staticBody_)[0];
+    colliderOf_.Set(c.id_, &c);
     c.syncedPosition_ = d.position;
     c.syncedRotation_ = d.rotation;
     for (BodyId other : ignored) scene_.IgnoreBodies(c.staticBody_, other, true);
@@ -352,9 +355,9 @@ void PhysicsSystem::BuildJoint(Joint& j) {
     d.axis = j.axis_;
     d.breakForce = j.breakForce_;
     d.breakTorque = j.breakTorque_;
-    d.userData = reinterpret_cast<std::uintptr_t>(&j);
     j.Describe(d);
     j.id_ = scene_.CreateJoint(d);
+    jointOf_.Set(j.id_, &j);
     j.dirty_ = false;
     if (j.registeredA_) Erase(j.registeredA_->joints_, &j);
     if (j.registeredB_) Erase(j.registeredB_->joints_, &j);
@@ -507,8 +510,8 @@ void PhysicsSystem::Dispatch() {
         }
     }
     for (const JointBreakEvent& e : s.breaks) {
-        auto* j = reinterpret_cast<Joint*>(static_cast<std::uintptr_t>(e.userData));
-        if (!Contains(joints_, j)) continue;
+        Joint* j = JointOf(e.joint);
+        if (!j || !Contains(joints_, j)) continue;
         j->broken_ = true;
         list.clear();
         for (auto& comp : j->gameObject().components()) list.push_back(comp.get());

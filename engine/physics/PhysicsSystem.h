@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/physics/IdTable.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace zk {
@@ -37,8 +38,11 @@ public:
     /// Builds what is pending (before queries and steps).
     void Flush();
 
+    /// The component an id was made for; null for ids of other records, of
+    /// static colliders' bodies, and once the component is destroyed.
     Collider* ColliderOf(physics::ColliderId id) const;
     Rigidbody* RigidbodyOf(physics::BodyId id) const;
+    Joint* JointOf(physics::JointId id) const;
 
 private:
     friend class Rigidbody;
@@ -61,6 +65,9 @@ private:
     void Dispatch();
 
     physics::PhysicsScene scene_;
+    IdTable<physics::ColliderId, Collider> colliderOf_;
+    IdTable<physics::BodyId, Rigidbody> bodyOf_;
+    IdTable<physics::JointId, Joint> jointOf_;
     std::vector<Rigidbody*> bodies_;  // sorted parents first when orderDirty_
     std::vector<Collider*> statics_;
     std::vector<Joint*> joints_;

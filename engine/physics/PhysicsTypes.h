@@ -11,10 +11,40 @@
 
 namespace zk::physics {
 
-using BodyId = std::uint32_t;
-using ColliderId = std::uint32_t;
-using JointId = std::uint32_t;
-inline constexpr std::uint32_t kInvalidId = std::numeric_limits<std::uint32_t>::max();
+/// A handle to one record of PhysicsScene: the slot's index and the
+/// generation the slot had when the record was made. Slots are reused; a
+/// destroyed record's slot moves on to a new generation, so an id kept past
+/// its record's life no longer matches and is refused (and reported) rather
+/// than reaching whatever took the slot. The tag keeps the three kinds apart.
+template <class Tag>
+struct Id {
+    static constexpr std::uint32_t kNullIndex = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t index = kNullIndex;
+    std::uint32_t generation = 0;
+
+    constexpr bool IsNull() const { return index == kNullIndex; }
+    friend constexpr bool operator==(Id, Id) = default;
+};
+struct BodyTag;
+struct ColliderTag;
+struct JointTag;
+using BodyId = Id<BodyTag>;
+using ColliderId = Id<ColliderTag>;
+using JointId = Id<JointTag>;
+
+/// The null id of every kind: `id == kInvalidId`, `JointId j = kInvalidId`.
+struct NullId {
+    template <class Tag>
+    constexpr operator Id<Tag>() const {
+        return {};
+    }
+    template <class Tag>
+    friend constexpr bool operator==(Id<Tag> id, NullId) {
+        return id.IsNull();
+    }
+};
+inline constexpr NullId kInvalidId{};
+
 inline constexpr int kLayerCount = 32;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };

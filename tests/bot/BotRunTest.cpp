@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ struct GameRun {
 };
 
 GameRun Play(const std::string& args, const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     const fs::path report = dir / "report.json";
     const std::string cmd = std::string(ZK_BINARY_DIR) + "/game/zarvik --headless --autoplay " +
                             args + " --data-dir " + (dir / "data").string() + " --report " +
@@ -42,8 +40,9 @@ GameRun Play(const std::string& args, const fs::path& dir) {
 }
 
 TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
-    const GameRun run = Play("--seed 1 --level-table LevelTables/Main --seconds 600",
-                             fs::temp_directory_path() / ("zarvik_bot_run_" + std::to_string(getpid())));
+    const zk::test::TempDir dir("zarvik_bot_run");
+    ASSERT_FALSE(dir.path().empty());
+    const GameRun run = Play("--seed 1 --level-table LevelTables/Main --seconds 600", dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     ASSERT_TRUE(run.report.is_object()) << "no run report";
     std::set<std::string> cleared;

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 TEST(MousePlay, LevelOneCanBeClearedWithTheMouseUnderXvfb) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb or xdotool missing";
-    const fs::path dir = fs::temp_directory_path() / ("zarvik_mouse_play_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const zk::test::TempDir temp("zarvik_mouse_play");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path& dir = temp.path();
     const std::string cmd = std::string("unset SDL_VIDEODRIVER; ") + ZK_SOURCE_DIR +
                             "/tests/bot/mouse_level1.sh " + ZK_BINARY_DIR + "/game/zarvik " +
                             dir.string();

@@ -5,12 +5,17 @@
 set -u
 zarvik=$1
 out=$2
-display=:$((70 + RANDOM % 200))
-Xvfb "$display" -screen 0 800x1100x24 >/dev/null 2>&1 &
+# The server picks a free display and writes its number: runs side by side
+# never race for one.
+Xvfb -displayfd 3 -screen 0 800x1100x24 3>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$display
+for _ in $(seq 1 50); do
+  [ -s "$out/display" ] && break
+  sleep 0.1
+done
+[ -s "$out/display" ] || { echo "no display"; exit 1; }
+export DISPLAY=:$(head -1 "$out/display")
 "$zarvik" --level-table LevelTables/Main --seconds 25 --data-dir "$out/data" \
   --report "$out/report.json" >"$out/log" 2>&1 &
 game=$!

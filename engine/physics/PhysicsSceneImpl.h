@@ -1,0 +1,400 @@
+#pragma once
+// The inside of PhysicsScene, shared by its three source files (bodies and
+// joints, the step, the queries). Nothing outside engine/physics includes it.
+//
+// Records live in slot vectors indexed by id; a slot's generation moves on
+// when its record is destroyed, which is what makes a kept id detectably
+// stale. Bullet objects carry their body's slot index (user index), never a
+// pointer into the records: the vectors grow and records move.
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/AngularDrive.h"
+#include "engine/physics/PairTable.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace zk::physics {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 ToZk(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion ToZk(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// A point counts as touching when it is closer than this (metres); Bullet
+// keeps points up to its breaking threshold, farther than a real touch.
+constexpr btScalar kTouchSlop = 0.002f;
+// Spacing of the poses tested along a continuous body's swept path (metres of
+// travel of its farthest point).
+constexpr btScalar kSweepSpacing = 0.04f;
+constexpr int kMaxSweepSamples = 16;
+// Approach speed (m/s) above which a contact step still counts as impact:
+// a little above what gravity adds in one step.
+constexpr btScalar kImpactClosingSpeed = 0.1f;
+
+inline btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+inline btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// Pairs are keyed by collider slot: a pair's entries go with its body when
+// the body is destroyed, so a key never outlives the colliders it names.
+inline std::uint64_t PairKey(ColliderId a, ColliderId b) {
+    return (static_cast<std::uint64_t>(a.index) << 32) | b.index;
+}
+
+struct BodyRecord {
+    std::uint32_t generation = 0;  // of the slot; kept across reuse
+    bool alive = false;
+    BodyKind kind = BodyKind::Dynamic;
+    std::unique_ptr<btRigidBody> rb;
+    BuiltShape shape;
+    std::vector<ColliderId> colliders;
+    bool trigger = false;
+    bool disabled = false;  // every collider of the body is disabled
+    int layer = 0;
+    float mass = 1;
+    float drag = 0, angularDrag = 0.05f;
+    float maxAngular = 7, maxLinear = 1e16f;
+    bool useGravity = true;
+    bool continuous = false;
+    std::uint64_t userData = 0;
+    std::unique_ptr<AngularDrive> worldDrive;
+    btVector3 pendingLinearAccel{0, 0, 0};   // m/s^2 for the next step
+    btVector3 pendingAngularAccel{0, 0, 0};  // rad/s^2
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+    btTransform preTransform = btTransform::getIdentity();
+    std::vector<JointId> joints;
+};
+
+struct ColliderRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    bool enabled = true;
+    BodyId body = kInvalidId;
+    int child = 0;
+    bool trigger = false;
+    std::uint64_t userData = 0;
+};
+
+struct JointRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    JointDesc desc;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> limit;
+    bool limitAdded = false;
+    std::unique_ptr<AngularDrive> drive;
+    DriveDesc slerp;
+    btQuaternion rest = btQuaternion::getIdentity();   // qB^-1 qA at creation
+    btQuaternion frame = btQuaternion::getIdentity();  // joint axes in A's frame
+    Quaternion targetRotation;
+    Vector3 targetPosition;
+    // Bullet keeps a pointer to it: it must not move with the record.
+    std::unique_ptr<btJointFeedback> feedback = std::make_unique<btJointFeedback>();
+    btVector3 frameA{0, 0, 0};  // anchor in A's centre-of-mass frame
+    btVector3 frameB{0, 0, 0};  // anchor in B's centre-of-mass frame (or world)
+};
+
+// The world keeps Bullet's step but owns the moment between the solver and
+// the position update: damping and the speed clamps happen there.
+class ZkDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    ZkDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                    btCollisionConfiguration* c, const std::vector<BodyRecord>& bodies)
+        : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies) {}
+
+protected:
+    void integrateTransforms(btScalar h) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            const int slot = body->getUserIndex();
+            if (slot < 0 || size_t(slot) >= bodies_.size() || body->isStaticOrKinematicObject())
+                continue;
+            const BodyRecord* rec = &bodies_[size_t(slot)];
+            if (!rec->alive || rec->rb.get() != body) continue;
+            btVector3 v = body->getLinearVelocity();
+            btVector3 w = body->getAngularVelocity();
+            v *= 1 / (1 + h * rec->drag);
+            w *= 1 / (1 + h * rec->angularDrag);
+            btScalar speed = v.length();
+            if (speed > rec->maxLinear) v *= rec->maxLinear / speed;
+            btScalar spin = w.length();
+            if (spin > rec->maxAngular) w *= rec->maxAngular / spin;
+            body->setLinearVelocity(v);
+            body->setAngularVelocity(w);
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(h);
+    }
+
+private:
+    const std::vector<BodyRecord>& bodies_;
+};
+
+// Bullet sizes the solver's ordering arrays to exactly each step's number of
+// contact rows (resizeNoInitialize reserves the exact size), and its body pool
+// to exactly each island batch, so every new peak of contacts allocates, a
+// few times a second while a fight gathers. Keeping them as large as the
+// contact pools (which double) and doubling the body pool makes that growth
+// geometric: a handful of allocations in a scene's life.
+class ZkSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* draw) override {
+        if (m_tmpSolverBodyPool.capacity() < numBodies + 1)
+            m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
+        const int rows = m_tmpSolverContactConstraintPool.capacity();
+        m_orderTmpConstraintPool.reserve(2 * rows);  // room for two friction directions
+        m_orderFrictionConstraintPool.reserve(m_tmpSolverContactFrictionConstraintPool.capacity());
+        m_orderNonContactConstraintPool.reserve(m_tmpSolverNonContactConstraintPool.capacity());
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+    }
+};
+
+// Broadphase pair filter: layer matrix and the ignored-pair bit matrix. Runs
+// for every new overlapping pair, including inside addRigidBody, which is why
+// bodies carry their index before they are added.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    std::vector<BodyRecord>* bodies = nullptr;
+    std::uint32_t layerMask[kLayerCount];
+    std::vector<std::uint64_t> ignoreBits;  // rows of 'stride' words
+    size_t stride = 0;
+
+    PairFilter() { std::fill(std::begin(layerMask), std::end(layerMask), 0xffffffffu); }
+
+    bool Ignored(size_t a, size_t b) const {
+        if (a >= capacity() || b >= capacity()) return false;
+        return (ignoreBits[a * stride + b / 64] >> (b % 64)) & 1u;
+    }
+    size_t capacity() const { return stride * 64; }
+    void Grow(size_t n) {
+        if (n <= capacity()) return;
+        size_t newStride = (n + 63) / 64 + 1;
+        std::vector<std::uint64_t> bits(newStride * newStride * 64, 0);
+        for (size_t row = 0; row < capacity(); ++row)
+            for (size_t w = 0; w < stride; ++w)
+                bits[row * newStride + w] = ignoreBits[row * stride + w];
+        ignoreBits.swap(bits);
+        stride = newStride;
+    }
+    void Set(size_t a, size_t b, bool on) {
+        Grow(std::max(a, b) + 1);
+        auto bit = [&](size_t r, size_t c) -> std::uint64_t& {
+            return ignoreBits[r * stride + c / 64];
+        };
+        if (on) {
+            bit(a, b) |= 1ull << (b % 64);
+            bit(b, a) |= 1ull << (a % 64);
+        } else {
+            bit(a, b) &= ~(1ull << (b % 64));
+            bit(b, a) &= ~(1ull << (a % 64));
+        }
+    }
+    void ClearRow(size_t a) {
+        if (a >= capacity()) return;
+        for (size_t b = 0; b < capacity(); ++b)
+            if (Ignored(a, b)) Set(a, b, false);
+    }
+
+    bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const {
+        int ia = a->getUserIndex(), ib = b->getUserIndex();
+        if (ia < 0 || ib < 0) return true;  // query probes without a body
+        const BodyRecord& ra = (*bodies)[ia];
+        const BodyRecord& rb = (*bodies)[ib];
+        if (ra.disabled || rb.disabled) return false;
+        if (ra.kind == BodyKind::Static && rb.kind == BodyKind::Static) return false;
+        if (!((layerMask[ra.layer] >> rb.layer) & 1u)) return false;
+        return !Ignored(static_cast<size_t>(ia), static_cast<size_t>(ib));
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return Allowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                       static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+struct PairState {
+    int steps = 0;
+    btVector3 impactSum{0, 0, 0};
+    bool trigger = false;
+    ColliderId colliderA = kInvalidId, colliderB = kInvalidId;
+    BodyId bodyA = kInvalidId, bodyB = kInvalidId;
+};
+
+// A pose of a continuous body's swept path touching something.
+struct SweepHit {
+    const btCollisionObject* other;
+    int child;
+    btVector3 point, normal;
+    btScalar distance;
+};
+
+// A record's slot is reset for reuse with the next generation, so every id
+// made for the record it held stops matching.
+template <class Record>
+void Retire(Record& r) {
+    const std::uint32_t next = r.generation + 1;
+    r = Record{};
+    r.generation = next;
+}
+
+struct PhysicsScene::Impl {
+    Impl(std::vector<ContactEvent>& contactEvents, std::vector<JointBreakEvent>& breakEvents);
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    ZkSolver solver;
+    ZkDynamicsWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
+    PairFilter filter;
+
+    std::vector<BodyRecord> bodies;
+    std::vector<std::uint32_t> freeBodies;  // slots
+    std::vector<ColliderRecord> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::vector<JointRecord> joints;
+    std::vector<std::uint32_t> freeJoints;
+    PairTable<PairState> pairs;  // touching last step
+    // The scene's event lists, filled by Step.
+    std::vector<ContactEvent>& events;
+    std::vector<JointBreakEvent>& breaks;
+    // Scratch of Step, kept so that a steady step allocates nothing.
+    PairTable<PairState> nextPairs;
+    PairTable<size_t> touching;                              // pair key -> index in events
+    std::vector<std::vector<ContactPointData>> sparePoints;  // recycled ContactEvent::points
+    std::vector<SweepHit> sweepHits;
+
+    // --- ids -------------------------------------------------------------
+    // Find* give the live record an id names, or null. A null id is a quiet
+    // "none"; any other id that names no live record (its record was
+    // destroyed, or it was never made by this scene) is the caller's fault
+    // and is reported as an error under 'where', the entry point's name.
+    BodyRecord* FindBody(BodyId id, const char* where);
+    const BodyRecord* FindBody(BodyId id, const char* where) const;
+    ColliderRecord* FindCollider(ColliderId id, const char* where);
+    const ColliderRecord* FindCollider(ColliderId id, const char* where) const;
+    JointRecord* FindJoint(JointId id, const char* where);
+    const JointRecord* FindJoint(JointId id, const char* where) const;
+    bool IsLive(BodyId id) const { return Lookup(bodies, id) != nullptr; }
+    bool IsLive(ColliderId id) const { return Lookup(colliders, id) != nullptr; }
+    bool IsLive(JointId id) const { return Lookup(joints, id) != nullptr; }
+    BodyId BodyIdAt(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    JointId JointIdAt(std::uint32_t slot) const { return {slot, joints[slot].generation}; }
+
+    template <class Record, class Tag>
+    static Record* Lookup(std::vector<Record>& records, Id<Tag> id) {
+        if (id.index >= records.size()) return nullptr;
+        Record& r = records[id.index];
+        return r.alive && r.generation == id.generation ? &r : nullptr;
+    }
+    template <class Record, class Tag>
+    static const Record* Lookup(const std::vector<Record>& records, Id<Tag> id) {
+        return Lookup(const_cast<std::vector<Record>&>(records), id);
+    }
+    /// A fresh record in a free slot (or a new one), keeping the slot's generation.
+    template <class Record>
+    static std::uint32_t Allocate(std::vector<Record>& records, std::vector<std::uint32_t>& free) {
+        std::uint32_t slot;
+        if (!free.empty()) {
+            slot = free.back();
+            free.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(records.size());
+            records.emplace_back();
+        }
+        Record& r = records[slot];
+        const std::uint32_t generation = r.generation;
+        r = Record{};
+        r.generation = generation;
+        r.alive = true;
+        return slot;
+    }
+
+    // --- bodies (PhysicsScene.cpp) ----------------------------------------
+    btTransform ComTransform(const BodyRecord& b, const btVector3& pos,
+                             const btQuaternion& rot) const {
+        btTransform t(rot, pos);
+        t.setOrigin(t * b.shape.centerOfMass);
+        return t;
+    }
+    void ApplyMass(BodyRecord& b);
+    void ApplyGravity(BodyRecord& b);
+    /// Drops cached pairs the filter now refuses, and adds overlapping pairs it
+    /// now allows (the broadphase only finds pairs when proxies move). Only the
+    /// pairs of body slot 'only', or all pairs when it is negative.
+    void Refilter(int only);
+    void AddPairIfOverlapping(std::uint32_t slotA, std::uint32_t slotB);
+    /// The collider a contact's child index names on a body.
+    ColliderId ColliderOfChild(const BodyRecord& b, int child) const;
+
+    // --- joints (PhysicsScene.cpp) ------------------------------------------
+    btRigidBody& RigidOrFixed(BodyId id) {
+        BodyRecord* b = Lookup(bodies, id);
+        return b ? *b->rb : btTypedConstraint::getFixedBody();
+    }
+    btQuaternion BodyRot(BodyId id) const {
+        const BodyRecord* b = Lookup(bodies, id);
+        return b ? b->rb->getOrientation() : btQuaternion::getIdentity();
+    }
+    void ApplyJointMotions(JointRecord& j);
+    void UpdateDriveTarget(JointRecord& j) {
+        // Wanted rotation of A relative to its rest pose, in A's frame:
+        // D = J T^-1 J^-1; the drive then holds qB^-1 qA at R0 D.
+        btQuaternion T = ToBt(j.targetRotation).normalized();
+        btQuaternion D = j.frame * T.inverse() * j.frame.inverse();
+        j.drive->SetTargetRelative(j.rest * D);
+    }
+    /// Constraint force and torque on A in the last step (N, N m).
+    Vector3 JointForce(const JointRecord& j) const;
+    Vector3 JointTorque(const JointRecord& j) const;
+    /// World anchor on B (or the world).
+    btVector3 AnchorB(const JointRecord& j) const;
+
+    // --- the step's phases, in order (PhysicsSceneStep.cpp) -----------------
+    /// Last step's events give their point arrays back to the pool.
+    void RecycleEvents();
+    /// Keeps each body's pose and velocity from before the step (for contact
+    /// velocities and sweeps) and turns pending accelerations into forces.
+    void PrepareBodies();
+    /// Spring joints pull their anchors together beyond the distance range.
+    void PullSpringJoints();
+    /// World drives last one step.
+    void EndWorldDrives();
+    /// Joints past their break force or torque stop restricting and report.
+    void BreakJoints();
+    /// Touching points of Bullet's manifolds become contact events.
+    void CollectManifoldContacts();
+    /// Continuous bodies: poses along the rotating path, since Bullet's own
+    /// sweep is linear and a blade turning at 40 rad/s skips thin limbs.
+    void SweepContinuousBodies();
+    /// Enter, stay and exit against last step's set of touching pairs.
+    void ClassifyContacts();
+
+    ContactEvent& NewEvent();
+    void RecordContact(std::uint32_t slotA, std::uint32_t slotB, ColliderId ca, ColliderId cb,
+                       const btVector3& pointOnA, btVector3 normalOnA, btScalar distance,
+                       btScalar impulse);
+};
+
+}  // namespace zk::physics
