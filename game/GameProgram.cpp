@@ -16,11 +16,13 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/core/StepAllocationProbe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -60,8 +62,40 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
+/// Resident memory once a minute of unscaled time, to show a long run stays flat.
+struct MemorySamples {
+    std::vector<double> residentMiB;  // [i] at the end of minute i + 1
+    double peakMiB = 0;
+
+    void Sample(double unscaledTime) {
+        while (unscaledTime >= 60.0 * double(residentMiB.size() + 1)) {
+            const double mib = double(zk::ProcessMemory::ResidentBytes()) / kMiB;
+            residentMiB.push_back(mib);
+            peakMiB = std::max(peakMiB, mib);
+        }
+    }
+};
+
+nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f) {
+    nlohmann::ordered_json j;
+    j["counted"] = zk::countingAllocations();
+    j["steps"] = f.steps;
+    j["total"] = f.allocations;
+    j["steadySteps"] = f.steadySteps;
+    j["steadyPerStep"] =
+        f.steadySteps > 0 ? double(f.steadyAllocations) / double(f.steadySteps) : 0.0;
+    j["steadyBullet"] = f.steadyBulletAllocations;
+    j["steadyStepsAllocating"] = f.steadyStepsAllocating;
+    j["worstStep"] = {
+        {"allocations", f.worstAllocations}, {"step", f.worstStep}, {"fixedTime", f.worstTime}};
+    return j;
+}
+
 void WriteReport(const LaunchOptions& options, const zk::World& world,
-                 const FramingRecorder* framing) {
+                 const FramingRecorder* framing, const zk::StepAllocationProbe& probe,
+                 const MemorySamples& memory) {
     nlohmann::ordered_json out;
     const zk::Clock& c = world.clock();
     out["frames"] = c.frameCount;
@@ -76,6 +110,10 @@ void WriteReport(const LaunchOptions& options, const zk::World& world,
     out["moments"] = run["moments"];
     if (framing) out["camera"] = framing->ToJson();
     out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
+    out["allocations"] = AllocationsJson(probe.figures());
+    out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
+                     {"peakResidentMiB", memory.peakMiB},
+                     {"residentMiBAtExit", double(zk::ProcessMemory::ResidentBytes()) / kMiB}};
     std::ofstream file(options.report);
     file << out.dump(2) << "\n";
 }
@@ -113,10 +151,13 @@ public:
                 }
             }
             world_.Tick(dt);
+            memory_.Sample(c.unscaledTime);
             if (window_) window_->SwapBuffers();
             if (!options_.headless) Pace(last);
         }
     }
+
+    const MemorySamples& memory() const { return memory_; }
 
 private:
     void Pump(int& shot) {
@@ -180,6 +221,7 @@ private:
     zk::InputSystem* input_;
     std::vector<zk::PlatformEvent> events_;
     bool focused_ = true;
+    MemorySamples memory_;
 };
 
 int GameProgram::Run(int argc, char** argv) {
@@ -225,6 +267,7 @@ int GameProgram::Run(int argc, char** argv) {
     zk::Audio::Open(options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto);
 
     zk::World world;
+    const auto* probe = world.AddSystem<zk::StepAllocationProbe>();
     zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
     if (options.autoplay) world.AddSystem<AutoPlayer>(input);
     const FramingRecorder* framing =
@@ -274,7 +317,7 @@ int GameProgram::Run(int argc, char** argv) {
     if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot))
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
 
-    if (!options.report.empty()) WriteReport(options, world, framing);
+    if (!options.report.empty()) WriteReport(options, world, framing, *probe, loop.memory());
     // Cached assets go while the world and the GL context still exist, not
     // during static destruction.
     zk::Assets::Clear();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "tests/support/AllocationCounter.h"
+#include "engine/core/AllocationCounter.h"
 
 namespace {
 
@@ -71,14 +71,14 @@ void BM_FixedStep1000Components(benchmark::State& state) {
         world.CreateGameObject("c", &root->transform())->AddComponent<Spinner>();
     world.Tick(0.0);  // run Start so every component is in the fixed list
     for (int i = 0; i < 10; ++i) world.FixedStep(0.005f);  // warm-up
-    const zk::test::AllocationCount before = zk::test::Allocations();
+    const zk::AllocationCount before = zk::Allocations();
     long long steps = 0;
     for (auto _ : state) {
         world.FixedStep(0.005f);
         ++steps;
     }
     state.counters["heap_allocs_per_step"] =
-        static_cast<double>((zk::test::Allocations() - before).total()) /
+        static_cast<double>((zk::Allocations() - before).total()) /
         static_cast<double>(steps);
 }
 BENCHMARK(BM_FixedStep1000Components);

@@ -34,16 +34,16 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/human/ZarvikHuman.h"
-#include "tests/support/AllocationCounter.h"
+#include "engine/core/AllocationCounter.h"
 #include "tools/humanshots/HumanScene.h"
 
 namespace {
 // Every allocation (operator new and Bullet's own) and Bullet's alone, since start.
 long long AllAllocations() {
-    return zk::test::Allocations().total();
+    return zk::Allocations().total();
 }
 long long BulletAllocations() {
-    return zk::test::Allocations().bullet;
+    return zk::Allocations().bullet;
 }
 }  // namespace
 

@@ -19,7 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/AllocationCounter.h"
+#include "engine/core/AllocationCounter.h"
 
 namespace {
 
@@ -142,14 +142,14 @@ void SteadyContacts(benchmark::State& state) {
     CrowdedScene scene;
     for (int i = 0; i < 400; ++i) scene.world.FixedStep(kStep);  // settle, fill the pools
     const long long messages = scene.Messages();
-    const zk::test::AllocationCount before = zk::test::Allocations();
+    const zk::AllocationCount before = zk::Allocations();
     long long steps = 0;
     for (auto _ : state) {
         scene.world.FixedStep(kStep);
         ++steps;
     }
     const double n = double(std::max(1LL, steps));
-    const zk::test::AllocationCount made = zk::test::Allocations() - before;
+    const zk::AllocationCount made = zk::Allocations() - before;
     state.counters["heap_allocs_per_step"] = double(made.total()) / n;
     state.counters["bullet_allocs_per_step"] = double(made.bullet) / n;
     state.counters["messages_per_step"] = double(scene.Messages() - messages) / n;

@@ -17,8 +17,9 @@ VoiceId AudioDevice::NewVoiceId() {
 void AudioDevice::Play(VoiceId voice, std::shared_ptr<const AudioClip> clip,
                        const VoiceParams& params, float offset) {
     if (voice == 0 || !clip) return;
-    played_.push_back(
-        PlayRecord{clip->name(), params.volume, params.pitch, params.loop, offset, clock_, voice});
+    if (recording_)
+        played_.push_back(PlayRecord{clip->name(), params.volume, params.pitch, params.loop, offset,
+                                     clock_, voice});
     DoPlay(voice, std::move(clip), params, offset);
 }
 

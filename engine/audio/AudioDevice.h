@@ -2,9 +2,9 @@
 // The output behind every AudioSource. A device owns "voices" (one playing
 // sound each, like an OpenAL source) addressed by plain ids, and a clock in
 // seconds that the audio system advances once per frame by real (unscaled) time.
-// Every backend records its play calls so that tests and headless runs can see
-// what the game asked to hear; the loopback backend can also keep the mixed
-// samples it rendered.
+// A device can record its play calls so tests can see what the game asked to
+// hear, and the loopback backend can keep the mixed samples it rendered; both
+// are off by default, so a long run keeps no growing record.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -62,6 +62,8 @@ public:
     void Advance(double seconds);
     double clock() const { return clock_; }
 
+    /// Keeps a record of every Play call from now on (tests). Off by default.
+    void SetRecording(bool on) { recording_ = on; }
     const std::vector<PlayRecord>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
 
@@ -91,6 +93,7 @@ private:
     uint64_t serial_;
     double clock_ = 0.0;
     bool capture_ = false;
+    bool recording_ = false;
     std::vector<PlayRecord> played_;
     std::vector<float> captured_;
 };

@@ -221,8 +221,10 @@ void World::FixedStep(float dt) {
     clock_.inFixedTimeStep = true;
     clock_.fixedTime += static_cast<double>(dt);
     ++clock_.fixedStepCount;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStepBegin();
     Dispatch(kFixed);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(dt);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStepEnd();
     clock_.inFixedTimeStep = false;
 }
 

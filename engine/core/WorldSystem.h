@@ -12,8 +12,12 @@ public:
 
     /// Start of a frame, before any Start or FixedUpdate.
     virtual void OnFrameBegin() {}
+    /// Start of a fixed step, before any FixedUpdate.
+    virtual void OnFixedStepBegin() {}
     /// After every component's FixedUpdate of one fixed step; dt in seconds.
     virtual void OnFixedStep(float /*dt*/) {}
+    /// After every system's OnFixedStep: the step is over.
+    virtual void OnFixedStepEnd() {}
     /// After the fixed steps, before Update: input and UI events.
     virtual void OnPreUpdate() {}
     /// After LateUpdate and the end-of-frame destruction: effects, rendering.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletAllocationHook.h"
 #include "engine/physics/PhysicsSceneImpl.h"
 
 namespace zk::physics {
@@ -208,7 +209,9 @@ btVector3 PhysicsScene::Impl::AnchorB(const JointRecord& j) const {
 
 // --- world settings -----------------------------------------------------------
 
-PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>(contactEvents_, breakEvents_)) {
+// Bullet's allocations are counted from the first one on.
+PhysicsScene::PhysicsScene()
+    : impl_((HookBulletAllocations(), std::make_unique<Impl>(contactEvents_, breakEvents_))) {
     contactEvents_.reserve(kContactPairsReserved);
 }
 PhysicsScene::~PhysicsScene() = default;

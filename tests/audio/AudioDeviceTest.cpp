@@ -146,6 +146,8 @@ TEST(AudioDevice, RecordsPlayCallsWithClock) {
     SilentAudioDevice device;
     auto clip = Tone(300.0f, 0.2f);
     VoiceId v = device.CreateVoice();
+    device.Play(v, clip, VoiceParams{});  // before recording starts: not recorded
+    device.SetRecording(true);
     device.Advance(0.5);
     device.Play(v, clip, VoiceParams{0.3f, 1.1f, false}, 0.0f);
     device.Play(v, nullptr, VoiceParams{});  // nothing to play: not recorded

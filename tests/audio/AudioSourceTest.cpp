@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         device = &Audio::Open(GetParam());
         device->ClearPlayed();
+        device->SetRecording(true);
         world.AddSystem<AudioSystem>();
         object = world.CreateGameObject("speaker");
         source = object->AddComponent<AudioSource>();
@@ -128,6 +129,7 @@ TEST_P(AudioSourceTest, SurvivesADeviceChange) {
     source->SetClip(Tone("beep", 0.5f));
     source->Play();
     AudioDevice& next = Audio::Open(AudioBackend::Silent);
+    next.SetRecording(true);
     EXPECT_FALSE(source->isPlaying());  // the old voice went with the old device
     source->Play();
     EXPECT_TRUE(source->isPlaying());

@@ -103,7 +103,11 @@ TEST(Program, SameSeedSameRun) {
                              d.string() + " --report " + (d / "r.json").string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
-    EXPECT_EQ(ReadJson(a / "r.json"), ReadJson(b / "r.json"));
+    // Resident memory is a measurement of the process, not part of the run.
+    auto ra = ReadJson(a / "r.json"), rb = ReadJson(b / "r.json");
+    ra.erase("memory");
+    rb.erase("memory");
+    EXPECT_EQ(ra, rb);
     fs::remove_all(a);
     fs::remove_all(b);
 }

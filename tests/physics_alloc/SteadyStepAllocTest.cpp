@@ -16,7 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/AllocationCounter.h"
+#include "engine/core/AllocationCounter.h"
 
 namespace zk {
 namespace {
@@ -73,13 +73,13 @@ public:
 };
 ZK_COMPONENT_IMPL(Mover)
 
-using Counts = test::AllocationCount;
+using Counts = AllocationCount;
 Counts Now() {
-    return test::Allocations();
+    return Allocations();
 }
 
 TEST(PhysicsAlloc, TheCounterSeesAnAllocation) {
-    if (!test::countingAllocations()) GTEST_SKIP() << "not counted under AddressSanitizer";
+    if (!countingAllocations()) GTEST_SKIP() << "not counted under AddressSanitizer";
     // Without this the zero below could come from a counter that is not linked in.
     // A volatile store keeps the compiler from eliding the new expression.
     static int* volatile probe = nullptr;
@@ -167,7 +167,7 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
         EXPECT_GT(cuts->heard.points - before[2].points, 0);
         EXPECT_NEAR(world.Find("Box")->transform().position().y, 0.15f, 0.01f);
 
-        if (!test::countingAllocations())
+        if (!countingAllocations())
             GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
         EXPECT_EQ(end.heap - start.heap, 0) << "operator new calls in 200 steady steps";
         EXPECT_EQ(end.bullet - start.bullet, 0) << "Bullet allocations in 200 steady steps";

@@ -40,6 +40,7 @@ class AudioWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         device = &zk::Audio::Open(zk::AudioBackend::Loopback);
+        device->SetRecording(true);
         world.AddSystem<zk::AudioSystem>();
         Main::user = &user;
         zk::Log::SetDevMode(false);

@@ -22,6 +22,7 @@ TEST(SoundPrefab, EveryRequestedEffectIsHeard) {
     RegisterAudioComponents();
     zk::SceneSerializer::RegisterPrefabLoader();
     zk::AudioDevice& device = zk::Audio::Open(zk::AudioBackend::Loopback);
+    device.SetRecording(true);
 
     auto prefab = zk::Assets::Load<zk::Prefab>("sounds/SoundManager");
     ASSERT_TRUE(prefab && prefab->root);

@@ -1,12 +1,13 @@
 #pragma once
-// Counts heap allocations of the whole process, for the benchmarks and the
-// test that show a steady step allocates nothing. Linking this object
-// replaces the global operator new and hooks Bullet's allocator (Bullet
-// allocates with malloc, not operator new) before any Bullet object exists.
+// Counts the process's heap allocations, so the program's run report, the
+// benchmarks and the steady-step test can show that a fixed step allocates
+// nothing. Linking this file replaces the global operator new; Bullet
+// allocates through its own hook (malloc, not operator new), which the
+// physics scene routes here (BulletAllocationHook).
 //
 // Under AddressSanitizer the sanitizer owns the allocator and nothing is
 // counted: replacing operator new would hide its checks.
-namespace zk::test {
+namespace zk {
 
 struct AllocationCount {
     long long heap = 0;    // operator new calls
@@ -22,5 +23,7 @@ struct AllocationCount {
 AllocationCount Allocations();
 /// False when a sanitizer owns the allocator and the counts stay at zero.
 bool countingAllocations();
+/// Called by Bullet's allocation hook for each block it takes.
+void CountBulletAllocation();
 
-}  // namespace zk::test
+}  // namespace zk

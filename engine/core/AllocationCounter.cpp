@@ -1,6 +1,4 @@
-#include "tests/support/AllocationCounter.h"
-
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/core/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,21 +18,6 @@
 namespace {
 std::atomic<long long> g_heap{0};
 std::atomic<long long> g_bullet{0};
-
-void* BulletAlloc(size_t size) {
-    g_bullet.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-
-// Before any Bullet object exists, so every block is freed by the hook that
-// allocated it.
-const bool g_bulletHooked = [] {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-    return true;
-}();
 }  // namespace
 
 #if ZK_COUNT_ALLOCATIONS
@@ -62,14 +45,18 @@ __attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept 
 }
 #endif
 
-namespace zk::test {
+namespace zk {
 
 AllocationCount Allocations() {
     return {g_heap.load(std::memory_order_relaxed), g_bullet.load(std::memory_order_relaxed)};
 }
 
 bool countingAllocations() {
-    return ZK_COUNT_ALLOCATIONS && g_bulletHooked;
+    return ZK_COUNT_ALLOCATIONS;
 }
 
-}  // namespace zk::test
+void CountBulletAllocation() {
+    g_bullet.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace zk

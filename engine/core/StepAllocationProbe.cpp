@@ -1,0 +1,29 @@
+#include "engine/core/StepAllocationProbe.h"
+
+#include "engine/core/World.h"
+
+namespace zk {
+
+void StepAllocationProbe::OnFixedStepBegin() {
+    before_ = Allocations();
+}
+
+void StepAllocationProbe::OnFixedStepEnd() {
+    const AllocationCount made = Allocations() - before_;
+    const Clock& clock = world().clock();
+    Figures& f = figures_;
+    ++f.steps;
+    f.allocations += made.total();
+    if (clock.fixedTime < warmUp_) return;
+    ++f.steadySteps;
+    f.steadyAllocations += made.total();
+    f.steadyBulletAllocations += made.bullet;
+    if (made.total() > 0) ++f.steadyStepsAllocating;
+    if (made.total() > f.worstAllocations) {
+        f.worstAllocations = made.total();
+        f.worstStep = clock.fixedStepCount;
+        f.worstTime = clock.fixedTime;
+    }
+}
+
+}  // namespace zk
