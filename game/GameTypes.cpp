@@ -14,10 +14,11 @@
 #include "game/app/UserDataViewer.h"
 #include "game/audio/AudioComponents.h"
 #include "game/battle/BattleTypes.h"
+#include "game/creatures/CreatureTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/input/InputTypes.h"
-#include "game/levels/TimedLevelResult.h"
+#include "game/levels/LevelTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/tools/ToolTypes.h"
 #include "game/ui/UiTypes.h"
@@ -46,7 +47,8 @@ void RegisterGameTypes() {
     RegisterToolTypes();
     RegisterUiTypes();
     RegisterInputTypes();
-    ComponentRegistry::Register<TimedLevelResult>();
+    RegisterCreatureTypes();
+    RegisterLevelTypes();
     // services
     RegisterServiceTypes();
 }

@@ -299,6 +299,33 @@ zk::WavData ClearLevel(int variant) {
     return Finish(std::move(x), 0.8);
 }
 
+// A drum going up: a sub thump whose pitch drops, a roar of low-passed noise
+// closing down over a second, and crackle of burning fuel in its tail.
+zk::WavData Explosion(int variant) {
+    Rng rng(6000 + uint64_t(variant));
+    const double duration = rng.Range(1.6, 1.9);
+    const double thumpHz = rng.Range(55.0, 70.0);
+    const double roarOpen = rng.Range(2600.0, 3400.0), roarTau = rng.Range(0.35, 0.5);
+    auto x = Buffer(duration);
+    Svf roar, body, crackle;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = TimeOf(i);
+        const double n = rng.Noise();
+        phase += kTwoPi * (thumpHz * (1.0 + 1.5 * std::exp(-t / 0.04))) / kRate;
+        const double thump = std::sin(phase) * Ad(t, 0.004, 0.28);
+        const double fc = Glide(roarOpen, 180.0, t / 1.2);
+        const double rumble = roar.Process(n, fc, 0.7, kRate).low * Ad(t, 0.006, roarTau);
+        const double low = body.Process(n, 120.0, 0.9, kRate).low * Ad(t, 0.02, 0.6);
+        double pops = 0.0;
+        if (t > 0.15 && rng.Range(0.0, 1.0) < 0.0009 * std::exp(-(t - 0.15) / 0.6))
+            pops = rng.Range(-1.0, 1.0) * 6.0;
+        const double snap = crackle.Process(pops, 2500.0, 2.0, kRate).band;
+        x[i] = 1.0 * thump + 0.9 * rumble + 1.4 * low + 0.25 * snap;
+    }
+    return Finish(std::move(x), 0.95);
+}
+
 std::vector<GeneratedSound> GenerateSoundLibrary() {
     struct Family {
         const char* name;
@@ -309,7 +336,8 @@ std::vector<GeneratedSound> GenerateSoundLibrary() {
                                {"walk", 4, Walk},
                                {"cut_body", 3, CutBody},
                                {"human_killed", 3, HumanKilled},
-                               {"clear_level", 3, ClearLevel}};
+                               {"clear_level", 3, ClearLevel},
+                               {"explosion", 2, Explosion}};
     std::vector<GeneratedSound> out;
     for (const Family& family : families) {
         for (int v = 1; v <= family.variants; ++v) {

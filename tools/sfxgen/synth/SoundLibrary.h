@@ -25,5 +25,6 @@ zk::WavData Walk(int variant);
 zk::WavData CutBody(int variant);
 zk::WavData HumanKilled(int variant);
 zk::WavData ClearLevel(int variant);
+zk::WavData Explosion(int variant);
 
 }  // namespace sfxgen

@@ -1,0 +1,212 @@
+#include "game/creatures/ZarvikOilDrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/app/UserData.h"
+#include "game/battle/CameraManageer.h"
+#include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikCamera.h"
+#include "game/battle/ZarvikEnemy.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/battle/ZarvikUnit.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/ZarvikSword.h"
+
+namespace zarvik {
+
+ZK_COMPONENT_IMPL(ZarvikOilDrum)
+
+using zk::Vector3;
+
+namespace {
+
+/// Steps of a contact over which the engine keeps summing its impact.
+constexpr int kImpactSteps = 4;
+
+Vector3 Away(const Vector3& from, const Vector3& to) {
+    Vector3 d = to - from;
+    float len = d.magnitude();
+    return len > 0.00001f ? d / len : Vector3::zero();
+}
+
+void SortByDistance(std::vector<zk::Ref<RagdollJoint>>& joints, const Vector3& p) {
+    std::stable_sort(joints.begin(), joints.end(), [&](const auto& a, const auto& b) {
+        return (a->transform().position() - p).sqrMagnitude() <
+               (b->transform().position() - p).sqrMagnitude();
+    });
+}
+
+}  // namespace
+
+void ZarvikOilDrum::Awake() {
+    // Room for a ragdoll's worth of joints from each side of a crowded field.
+    killedJoints.reserve(96);
+}
+
+void ZarvikOilDrum::Init() {
+    init = true;
+    level = Main::level;
+    body = gameObject().GetComponent<zk::Rigidbody>();
+    if (root) root->SetActive(true);
+    if (brokenRoot) brokenRoot->SetActive(false);
+}
+
+void ZarvikOilDrum::OnCollisionEnter(const zk::Collision& collision) {
+    if (!collision.collider) return;
+    for (Young& y : young_)
+        if (!y.other || y.other == collision.collider) {
+            y = {collision.collider, 1};
+            break;
+        }
+    Hit(*collision.collider, collision.impactImpulse.magnitude());
+}
+
+void ZarvikOilDrum::OnCollisionStay(const zk::Collision& collision) {
+    for (Young& y : young_) {
+        if (y.other != collision.collider) continue;
+        // Past its first steps the impact no longer grows; a resting drum's
+        // old landing must not count against a threshold lowered later.
+        if (y.steps >= kImpactSteps) return;
+        ++y.steps;
+        Hit(*collision.collider, collision.impactImpulse.magnitude());
+        return;
+    }
+}
+
+void ZarvikOilDrum::OnCollisionExit(const zk::Collision& collision) {
+    for (Young& y : young_)
+        if (y.other == collision.collider) y = {};
+}
+
+void ZarvikOilDrum::Hit(zk::Collider& other, float impulse) {
+    if (!init) Init();
+    if (killed) return;
+    zk::GameObject& go = other.gameObject();
+    if (go.GetComponentInParent<ZarvikSword>()) {
+        if (useAfterPlayerTouchExplosion) {
+            explosionImpulse = afterPlayerTouchExplosion;
+            playerExplosionImpulse = afterPlayerTouchExplosion;
+            enemyExplosionImpulse = afterPlayerTouchExplosion;
+        }
+        return;
+    }
+    float threshold = go.GetComponentInParent<ZarvikPlayer>()  ? playerExplosionImpulse
+                      : go.GetComponentInParent<ZarvikEnemy>() ? enemyExplosionImpulse
+                                                               : explosionImpulse;
+    if (impulse > threshold) Explosion();
+}
+
+void ZarvikOilDrum::Explosion() {
+    if (!init) Init();
+    if (killed) return;
+    killed = true;
+    killedJoints.clear();
+    const Vector3 p = transform().position();
+
+    if (Main::objects) {
+        if (zk::GameObject* fx = Main::objects->SetWorld("NukeConeExplosionFire", p)) {
+            std::vector<zk::ParticleSystemRenderer*> renderers;
+            fx->GetComponentsInChildren<zk::ParticleSystemRenderer>(renderers);
+            for (auto* r : renderers)
+                if (auto m = r->sharedMaterial()) m->SetFloat("_SoftParticlesEnabled", 0);
+            float s = 1.5f * effectScale;
+            fx->transform().SetLocalScale({s, s, s});
+            if (auto* audio = fx->GetComponent<zk::AudioSource>())
+                audio->SetEnabled(Main::user ? Main::user->sound : true);
+        }
+    }
+
+    // Near explosions shake twice as hard as those 20 m or more away.
+    if (Main::camera && Main::camera->mainCamera) {
+        float d = (Main::camera->mainCamera->transform().position() - p).magnitude();
+        float k = 1 - 0.5f * std::min(d / 20, 1.0f);
+        ZarvikCamera::Shake({0, 5 * k, 0});
+    }
+
+    if (root) root->SetActive(false);
+    if (brokenRoot) brokenRoot->SetActive(true);
+    FlingPieces();
+
+    ZarvikLevel* lv = level.get();
+    ZarvikPlayer* player = lv ? lv->player.get() : nullptr;
+    ZarvikUnit* playerUnit = player ? player->unit.get() : nullptr;
+    if (playerUnit) {
+        for (const auto& j : playerUnit->joints)
+            if (j && !j->killed && (j->transform().position() - p).magnitude() < kPlayerRadius)
+                killedJoints.push_back(j);
+        SortByDistance(killedJoints, p);
+        const size_t n = std::min<size_t>(kPlayerJoints, killedJoints.size());
+        for (size_t i = 0; i < n; ++i) {
+            RagdollJoint* joint = killedJoints[i].get();
+            if (!joint) continue;
+            ZarvikAttackData hit;
+            hit.toUnit = playerUnit;
+            hit.toJoint = joint;
+            player->Damage(hit);
+            float dist = (joint->transform().position() - p).magnitude();
+            if (joint->rigidbody)
+                joint->rigidbody->AddForce(Away(p, joint->transform().position()) *
+                                               (kPush * (1 - dist / kPlayerRadius)),
+                                           zk::ForceMode::Impulse);
+        }
+    }
+
+    if (lv) {
+        for (const auto& enemy : lv->enemies) {
+            if (!enemy || !enemy->unit) continue;
+            if (std::find(ignoreEnemies.begin(), ignoreEnemies.end(), enemy) != ignoreEnemies.end())
+                continue;
+            for (const auto& j : enemy->unit->joints)
+                if (j && !j->killed && (j->transform().position() - p).magnitude() < kEnemyRadius)
+                    killedJoints.push_back(j);
+        }
+        // The player's joints stay in the list: the nearest three may be his,
+        // and those are skipped, so he shields the enemies behind him.
+        SortByDistance(killedJoints, p);
+        const size_t n = std::min<size_t>(kEnemyJoints, killedJoints.size());
+        for (size_t i = 0; i < n; ++i) {
+            RagdollJoint* joint = killedJoints[i].get();
+            ZarvikEnemy* owner = joint ? joint->gameObject().GetComponentInParent<ZarvikEnemy>() : nullptr;
+            if (!owner) continue;
+            ZarvikAttackData hit;
+            hit.toUnit = owner->unit;
+            hit.toJoint = joint;
+            owner->Damage(hit);
+            float dist = (joint->transform().position() - p).magnitude();
+            if (joint->rigidbody)
+                joint->rigidbody->AddForce(
+                    Away(p, joint->transform().position()) * (kPush * (1 - 0.25f * dist)),
+                    zk::ForceMode::Impulse);
+        }
+    }
+
+    if (onExplosion) onExplosion(*this);
+}
+
+void ZarvikOilDrum::FlingPieces() {
+    // The drum's own body stays where it burst, without its shape; the pieces
+    // carry its speed and fly outward from its centre.
+    Vector3 carried = body ? body->velocity() : Vector3::zero();
+    Vector3 centre = body ? body->worldCenterOfMass() : transform().position();
+    if (body) body->SetIsKinematic(true);
+    if (!brokenRoot) return;
+    std::vector<zk::Rigidbody*> pieces;
+    brokenRoot->GetComponentsInChildren<zk::Rigidbody>(pieces);
+    for (zk::Rigidbody* piece : pieces) {
+        Vector3 out = Away(centre, piece->transform().position());
+        piece->SetVelocity(carried + (out + Vector3{0, 0.8f, 0}) * pieceSpeed);
+        piece->SetAngularVelocity(Vector3::Cross(Vector3::up(), out) * 6.0f);
+    }
+}
+
+}  // namespace zarvik
