@@ -193,7 +193,10 @@ void PhysicsScene::Impl::CollectManifoldContacts() {
         const BodyRecord& B = bodies[size_t(ib)];
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = pm->getContactPoint(k);
-            if (p.getDistance() > kTouchSlop) continue;
+            // A point the solver pushed on was touching as far as the step is
+            // concerned, however far apart its shapes' margins left it: a hard
+            // landing spends much of its impulse there before the points close.
+            if (p.getDistance() > kTouchSlop && p.getAppliedImpulse() <= 0) continue;
             RecordContact(std::uint32_t(ia), std::uint32_t(ib), ColliderOfChild(A, p.m_index0),
                           ColliderOfChild(B, p.m_index1), p.getPositionWorldOnA(),
                           p.m_normalWorldOnB, p.getDistance(), p.getAppliedImpulse());

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -74,8 +75,8 @@ void ZarvikOilDrum::OnCollisionEnter(const zk::Collision& collision) {
 void ZarvikOilDrum::OnCollisionStay(const zk::Collision& collision) {
     for (Young& y : young_) {
         if (y.other != collision.collider) continue;
-        // Past its first steps the impact no longer grows; a resting drum's
-        // old landing must not count against a threshold lowered later.
+        // Past its first steps a contact's impact no longer grows; a resting
+        // drum's old landing must not count against a threshold lowered later.
         if (y.steps >= kImpactSteps) return;
         ++y.steps;
         Hit(*collision.collider, collision.impactImpulse.magnitude());
@@ -199,6 +200,9 @@ void ZarvikOilDrum::FlingPieces() {
     Vector3 carried = body ? body->velocity() : Vector3::zero();
     Vector3 centre = body ? body->worldCenterOfMass() : transform().position();
     if (body) body->SetIsKinematic(true);
+    // Whatever held the drum (a carrier's grip) lets go of the burst shell.
+    for (auto& c : gameObject().components())
+        if (auto* joint = dynamic_cast<zk::Joint*>(c.get())) joint->SetEnabled(false);
     if (!brokenRoot) return;
     std::vector<zk::Rigidbody*> pieces;
     brokenRoot->GetComponentsInChildren<zk::Rigidbody>(pieces);

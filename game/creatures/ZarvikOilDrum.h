@@ -7,9 +7,9 @@
 // three within 4 m from a list that still holds the player's, so a player
 // standing close shields the enemies behind him.
 //
-// Strike strength is the contact's impact impulse, summed over the first
-// steps of the contact (the first step may carry only part of a hit), read in
-// the enter call and the stays that follow it while it still grows.
+// Strike strength is the contact's impact impulse, summed by the engine over
+// the first steps of the contact (the first step may carry only part of a
+// hit), read in the enter call and the stays that follow while it still grows.
 #include <array>
 #include <functional>
 #include <vector>

@@ -21,11 +21,12 @@ sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import drums  # noqa: E402
 import swordsman  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman]
+FAMILIES = [swordsman, drums]
 
 # The order players meet the levels in.
 MAIN = [
@@ -35,6 +36,10 @@ MAIN = [
     "Level_4",
     "Level_5",
     "Level_6",
+    "Level_OilDrum_1",
+    "Level_DrumCarrier",
+    "Level_OilDrum_2",
+    "Level_Missile",
 ]
 
 

@@ -232,7 +232,7 @@ Json DrumPrefab(const std::vector<Piece>& pieces) {
                            {"playerExplosionImpulse", 30},
                            {"enemyExplosionImpulse", 12},
                            {"useAfterPlayerTouchExplosion", true},
-                           {"afterPlayerTouchExplosion", 3},
+                           {"afterPlayerTouchExplosion", 6},
                            {"colliders", Json::array({"Root"})}}})},
             {"children", Json::array({root, {{"name", "Broken"}, {"active", false}, {"children", broken}}})}};
 }
