@@ -16,6 +16,8 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/creatures/ZarvikMissile.h"
+#include "game/creatures/ZarvikOilDrum.h"
 
 namespace zarvik {
 
@@ -55,10 +57,63 @@ void AutoPlayer::Release() {
     pressed_ = false;
 }
 
+void AutoPlayer::FindHazards(ZarvikLevel* level) {
+    if (level == hazardsOf_.get()) return;
+    hazardsOf_ = level;
+    drums_.clear();
+    missiles_.clear();
+    if (!level) return;
+    std::vector<ZarvikOilDrum*> drums;
+    level->gameObject().GetComponentsInChildren<ZarvikOilDrum>(drums, true);
+    std::vector<ZarvikMissile*> missiles;
+    level->gameObject().GetComponentsInChildren<ZarvikMissile>(missiles, true);
+    for (ZarvikOilDrum* d : drums)
+        if (!d->gameObject().GetComponent<ZarvikMissile>()) drums_.push_back(d);
+    for (ZarvikMissile* m : missiles) missiles_.push_back(m);
+}
+
+Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
+    const Vector3 want = toTarget.normalized();
+    Vector3 dir = want;
+    auto flat = [](Vector3 v) {
+        v.y = 0;
+        return v;
+    };
+    for (const auto& d : drums_) {
+        if (!d || d->killed || !d->gameObject().activeInHierarchy()) continue;
+        Vector3 away = flat(from - d->transform().position());
+        float dist = away.magnitude();
+        if (dist >= drumBerth || dist < 1e-4f) continue;
+        away = away / dist;
+        // Round it on the side nearer the goal rather than backing off only.
+        Vector3 side = Vector3::Cross(Vector3::up(), away);
+        if (Vector3::Dot(side, want) < 0) side = -side;
+        float k = (drumBerth - dist) / drumBerth;
+        dir += away * (2.0f * k) + side * (1.2f * k);
+    }
+    for (const auto& m : missiles_) {
+        if (!m || !m->gameObject().activeInHierarchy()) continue;
+        if (auto* warhead = m->gameObject().GetComponent<ZarvikOilDrum>(); warhead && warhead->killed)
+            continue;
+        Vector3 rel = flat(from - m->transform().position());
+        float dist = rel.magnitude();
+        if (dist >= missileDodge || dist < 1e-4f) continue;
+        // Step off its line of flight, to whichever side the goal lies.
+        Vector3 heading = flat(m->transform().forward()).normalized();
+        Vector3 side = Vector3::Cross(Vector3::up(), heading);
+        if (Vector3::Dot(side, rel) < 0) side = -side;
+        float k = (missileDodge - dist) / missileDodge;
+        dir += side * (2.5f * k);
+    }
+    dir.y = 0;
+    return dir.sqrMagnitude() > 1e-6f ? dir.normalized() : want;
+}
+
 void AutoPlayer::OnFrameBegin() {
     if (!input_) return;
     const float dt = zk::Time::unscaledDeltaTime();
     ZarvikLevel* level = Main::level;
+    FindHazards(level);
     ZarvikUnit* me = level && level->player ? level->player->unit.get() : nullptr;
     if (!level || !me || me->killed || !level->loop() ||
         level->levelState() != ZarvikLevel::LevelState_StartLevel) {
@@ -89,7 +144,7 @@ void AutoPlayer::OnFrameBegin() {
         camForward = Main::camera->mainCamera->transform().forward();
     camForward.y = 0;
     const Vector3 local =
-        zk::Quaternion::Inverse(zk::Quaternion::LookRotation(camForward)) * toTarget.normalized();
+        zk::Quaternion::Inverse(zk::Quaternion::LookRotation(camForward)) * Steer(from, toTarget);
 
     const float w = static_cast<float>(std::max(1, zk::Screen::width()));
     const float h = static_cast<float>(std::max(1, zk::Screen::height()));

@@ -5,6 +5,9 @@
 // again. It only produces pointer events (pushed into the input system before
 // the frame's input is delivered), so the game runs exactly as when a person
 // plays; the same bot drives the end-to-end tests and the demo.
+#include <vector>
+
+#include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Vector3.h"
 
@@ -13,6 +16,10 @@ class InputSystem;
 }
 
 namespace zarvik {
+
+class ZarvikLevel;
+class ZarvikOilDrum;
+class ZarvikMissile;
 
 class AutoPlayer : public zk::WorldSystem {
 public:
@@ -24,6 +31,10 @@ public:
     float holdSeconds = 0.55f;
     float liftSeconds = 0.3f;
     float swingDistance = 2.6f;  // metres between hips where swinging starts
+    // Danger: intact drums are given this berth (a burst hurts within 2.5 m),
+    // and a missile closer than missileDodge is side-stepped.
+    float drumBerth = 2.6f;
+    float missileDodge = 5.0f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }
@@ -32,12 +43,18 @@ private:
     void Press(float x, float y);
     void MoveTo(float x, float y);
     void Release();
+    /// The walking direction toward `toTarget` (flat), bent away from danger.
+    zk::Vector3 Steer(const zk::Vector3& from, const zk::Vector3& toTarget);
+    void FindHazards(ZarvikLevel* level);
     zk::InputSystem* input_;
     bool pressed_ = false;
     int presses_ = 0;
     float phaseTime_ = 0;  // time in the current hold or lift
     bool lifting_ = false;
     zk::Vector3 origin_{};  // where the finger went down, pixels
+    zk::Ref<ZarvikLevel> hazardsOf_;  // the level the lists below were made for
+    std::vector<zk::Ref<ZarvikOilDrum>> drums_;
+    std::vector<zk::Ref<ZarvikMissile>> missiles_;
 };
 
 }  // namespace zarvik

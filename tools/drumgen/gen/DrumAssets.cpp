@@ -145,9 +145,9 @@ Json ExplosionPrefab() {
         {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {1, 0.6, 0.2, 0}}},
         "Materials/ExplosionFire");
     Json fire = Particle(
-        "Fire", main(0.15, Range(0.35, 0.85), Range(2.0, 6.5), Range(0.6, 1.3), {1, 0.82, 0.35, 1},
+        "Fire", main(0.15, Range(0.4, 0.9), Range(2.5, 7.0), Range(0.8, 1.6), {1, 0.82, 0.35, 1},
                      {1, 0.42, 0.08, 1}, -0.3, 3.0, 96),
-        Burst(48), {{"shapeType", 2}, {"radius", 0.3}},
+        Burst(64), {{"shapeType", 2}, {"radius", 0.3}},
         {{"enabled", true}, {"start", 0.5}, {"end", 1.9}},
         {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.55, 0.08, 0.03, 0}}},
         "Materials/ExplosionFire");
@@ -163,8 +163,8 @@ Json ExplosionPrefab() {
                    Json::array({{{"type", "Light"},
                                  {"lightType", 2},
                                  {"color", {1, 0.62, 0.28, 1}},
-                                 {"intensity", 6},
-                                 {"range", 9}},
+                                 {"intensity", 2.2},
+                                 {"range", 6}},
                                 {{"type", "ZarvikLight"}, {"duration", 0.2}}})}};
     fx["children"] = Json::array({core, fire, sparks, flash});
     return fx;

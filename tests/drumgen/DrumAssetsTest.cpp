@@ -1,0 +1,60 @@
+// The drum's generated assets: the committed files are exactly what drumgen
+// makes now, and the broken drum is the intact one cut up (the pieces read
+// back as closed meshes whose volumes add up to the drum's).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/Mesh.h"
+#include "game/tools/ObjFileReader.h"
+#include "tools/drumgen/gen/DrumAssets.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(ZK_SOURCE_DIR) / "assets";
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+double Volume(const zk::Mesh& m) {
+    double v = 0;
+    const auto& p = m.vertices();
+    auto tris = m.triangles();
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const auto &a = p[tris[t]], &b = p[tris[t + 1]], &c = p[tris[t + 2]];
+        double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+        double cx = c.x, cy = c.y, cz = c.z;
+        v += (ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx)) / 6;
+    }
+    return v;
+}
+
+TEST(DrumAssets, CommittedFilesMatchTheGenerator) {
+    for (const auto& file : drumgen::GenerateDrumAssets())
+        EXPECT_TRUE(ReadBytes(kAssets / file.path) == file.bytes)
+            << file.path << " differs: run `cmake --build <dir> --target drum_assets`";
+}
+
+TEST(DrumAssets, PiecesAreTheDrumCutUp) {
+    double whole = Volume(*drumgen::DrumMesh());
+    auto pieces = drumgen::DrumPieces();
+    ASSERT_GE(pieces.size(), 6u);
+    double sum = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::ifstream in(kAssets / ("Meshes/OilDrumPiece_" + std::to_string(i + 1) + ".obj"));
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        auto mesh = zarvik::ObjFileReader::Parse(text, &error);
+        ASSERT_NE(mesh, nullptr) << error;
+        double v = Volume(*mesh);
+        EXPECT_GT(v, 0.002) << "piece " << i + 1;  // no slivers, caps outward
+        sum += v;
+    }
+    EXPECT_NEAR(sum, whole, 1e-4);
+}
+
+}  // namespace
