@@ -369,16 +369,16 @@ std::vector<GeneratedFile> GenerateDrumAssets() {
         out.push_back({"Meshes/OilDrumPiece_" + std::to_string(i + 1) + ".obj",
                        Bytes(zarvik::ObjFileWriter::ToText(*pieces[i].mesh, 0))});
     out.push_back({"Textures/SoftPuff.png", PuffTexture(64, 1.6f)});
-    out.push_back({"Materials/OilDrum.json", Bytes(Material("Standard", {0.72, 0.1, 0.07, 1}, nullptr))});
-    out.push_back({"Materials/OilDrumBand.json", Bytes(Material("Standard", {0.95, 0.72, 0.12, 1}, nullptr))});
-    out.push_back({"Materials/OilDrumLid.json", Bytes(Material("Standard", {0.28, 0.05, 0.04, 1}, nullptr))});
-    out.push_back({"Materials/MissileBody.json", Bytes(Material("Standard", {0.88, 0.88, 0.84, 1}, nullptr))});
-    out.push_back({"Materials/MissileNose.json", Bytes(Material("Standard", {0.8, 0.12, 0.08, 1}, nullptr))});
+    out.push_back({"Materials/OilDrum.json", Bytes(Material("Lit", {0.72, 0.1, 0.07, 1}, nullptr))});
+    out.push_back({"Materials/OilDrumBand.json", Bytes(Material("Lit", {0.95, 0.72, 0.12, 1}, nullptr))});
+    out.push_back({"Materials/OilDrumLid.json", Bytes(Material("Lit", {0.28, 0.05, 0.04, 1}, nullptr))});
+    out.push_back({"Materials/MissileBody.json", Bytes(Material("Lit", {0.88, 0.88, 0.84, 1}, nullptr))});
+    out.push_back({"Materials/MissileNose.json", Bytes(Material("Lit", {0.8, 0.12, 0.08, 1}, nullptr))});
     out.push_back({"Materials/ExplosionFire.json",
-                   Bytes(Material("Unlit/Additive", {1, 1, 1, 1}, "Textures/SoftPuff"))});
+                   Bytes(Material("Particles/Additive", {1, 1, 1, 1}, "Textures/SoftPuff"))});
     out.push_back({"Materials/ExplosionSmoke.json",
-                   Bytes(Material("Unlit/Transparent", {1, 1, 1, 1}, "Textures/SoftPuff"))});
-    out.push_back({"Materials/ExplosionSpark.json", Bytes(Material("Unlit/Additive", {1, 1, 1, 1}, nullptr))});
+                   Bytes(Material("Particles", {1, 1, 1, 1}, "Textures/SoftPuff"))});
+    out.push_back({"Materials/ExplosionSpark.json", Bytes(Material("Particles/Additive", {1, 1, 1, 1}, nullptr))});
     out.push_back({"Prefabs/ZarvikOilDrum.json", Bytes(DrumPrefab(pieces))});
     out.push_back({"Prefabs/ZarvikMissile.json", Bytes(MissilePrefab())});
     out.push_back({"Prefabs/NukeConeExplosionFire.json", Bytes(ExplosionPrefab())});
