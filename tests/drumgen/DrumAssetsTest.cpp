@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/render/Mesh.h"
+#include "game/tools/MeshVolume.h"
 #include "game/tools/ObjFileReader.h"
 #include "tools/drumgen/gen/DrumAssets.h"
 
@@ -20,19 +21,6 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-double Volume(const zk::Mesh& m) {
-    double v = 0;
-    const auto& p = m.vertices();
-    auto tris = m.triangles();
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const auto &a = p[tris[t]], &b = p[tris[t + 1]], &c = p[tris[t + 2]];
-        double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
-        double cx = c.x, cy = c.y, cz = c.z;
-        v += (ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx)) / 6;
-    }
-    return v;
-}
-
 TEST(DrumAssets, CommittedFilesMatchTheGenerator) {
     for (const auto& file : drumgen::GenerateDrumAssets())
         EXPECT_TRUE(ReadBytes(kAssets / file.path) == file.bytes)
@@ -40,7 +28,7 @@ TEST(DrumAssets, CommittedFilesMatchTheGenerator) {
 }
 
 TEST(DrumAssets, PiecesAreTheDrumCutUp) {
-    double whole = Volume(*drumgen::DrumMesh());
+    double whole = zarvik::MeshVolume(*drumgen::DrumMesh());
     auto pieces = drumgen::DrumPieces();
     ASSERT_GE(pieces.size(), 6u);
     double sum = 0;
@@ -50,7 +38,7 @@ TEST(DrumAssets, PiecesAreTheDrumCutUp) {
         std::string error;
         auto mesh = zarvik::ObjFileReader::Parse(text, &error);
         ASSERT_NE(mesh, nullptr) << error;
-        double v = Volume(*mesh);
+        double v = zarvik::MeshVolume(*mesh);
         EXPECT_GT(v, 0.002) << "piece " << i + 1;  // no slivers, caps outward
         sum += v;
     }

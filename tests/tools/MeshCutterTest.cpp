@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 #include "game/tools/MeshCutterV1.h"
+#include "game/tools/MeshVolume.h"
 
 namespace zarvik {
 namespace {
@@ -19,24 +20,11 @@ using zk::Mesh;
 using zk::Vector2;
 using zk::Vector3;
 
-double Volume(const Mesh& m) {
-    double v = 0;
-    const auto& p = m.vertices();
-    auto tris = m.triangles();
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const Vector3 &a = p[tris[t]], &b = p[tris[t + 1]], &c = p[tris[t + 2]];
-        double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
-        double cx = c.x, cy = c.y, cz = c.z;
-        v += (ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx)) / 6;
-    }
-    return v;
-}
-
 std::shared_ptr<Mesh> Make(std::vector<Vector3> pos, std::vector<uint32_t> idx) {
     auto m = std::make_shared<Mesh>();
     m->SetVertices(std::move(pos));
     m->SetTriangles(idx);
-    if (Volume(*m) < 0) {
+    if (MeshVolume(*m) < 0) {
         for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
         m->SetTriangles(idx);
     }
@@ -162,8 +150,8 @@ TEST_P(CutTable, HalvesAreClosedCapsFaceOutAndVolumesAddUp) {
     auto whole = ShapeNamed(k.shape);
     CutPlane plane = CutPlane::Through(k.point, k.normal);
     auto halves = MeshCutterV1::Cut(*whole, plane);
-    double total = Volume(*whole);
-    double v0 = Volume(*halves[0]), v1 = Volume(*halves[1]);
+    double total = MeshVolume(*whole);
+    double v0 = MeshVolume(*halves[0]), v1 = MeshVolume(*halves[1]);
     EXPECT_NEAR(v0 + v1, total, 1e-4) << k.shape;
     for (int h = 0; h < 2; ++h) {
         Check c = Inspect(*halves[size_t(h)], plane, h == 0);

@@ -9,6 +9,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Mesh.h"
 #include "game/tools/MeshCutterV1.h"
+#include "game/tools/MeshVolume.h"
 #include "game/tools/ObjFileWriter.h"
 
 namespace drumgen {
@@ -44,24 +45,6 @@ std::vector<uint8_t> Bytes(const std::string& s) {
 }
 std::vector<uint8_t> Bytes(const Json& j) {
     return Bytes(j.dump(1) + "\n");
-}
-
-double Volume(const zk::Mesh& m, Vector3* centroid) {
-    double v = 0, cx = 0, cy = 0, cz = 0;
-    const auto& p = m.vertices();
-    auto tris = m.triangles();
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const Vector3 &a = p[tris[t]], &b = p[tris[t + 1]], &c = p[tris[t + 2]];
-        double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
-        double qx = c.x, qy = c.y, qz = c.z;
-        double d = (ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx)) / 6;
-        v += d;
-        cx += d * (ax + bx + qx) / 4;
-        cy += d * (ay + by + qy) / 4;
-        cz += d * (az + bz + qz) / 4;
-    }
-    if (centroid && std::fabs(v) > 1e-12) *centroid = {float(cx / v), float(cy / v), float(cz / v)};
-    return v;
 }
 
 std::vector<uint8_t> PuffTexture(int size, float softness) {
@@ -344,13 +327,13 @@ std::vector<Piece> DrumPieces() {
         std::vector<std::shared_ptr<zk::Mesh>> next;
         for (const auto& part : parts)
             for (auto& half : zarvik::MeshCutterV1::Cut(*part, plane))
-                if (Volume(*half, nullptr) > 1e-4) next.push_back(half);
+                if (zarvik::MeshVolume(*half) > 1e-4) next.push_back(half);
         parts.swap(next);
     }
     std::vector<Piece> pieces;
     for (auto& part : parts) {
         Vector3 c;
-        Volume(*part, &c);
+        zarvik::MeshVolume(*part, &c);
         std::vector<Vector3> moved = part->vertices();
         for (Vector3& v : moved) v -= c;
         part->SetVertices(std::move(moved));
