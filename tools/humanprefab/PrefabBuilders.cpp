@@ -191,7 +191,8 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     if (!options.bodyMesh.empty()) {
         GameObject* body = Child(human, "Body");
         auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
-        SetFields(*smr, {{"mesh", options.bodyMesh}, {"materials", {options.material}}});
+        SetFields(*smr, {{"mesh", options.bodyMesh},
+                         {"materials", {options.material, options.woundMaterial}}});
         if (!smr->BindBonesByName(human.transform()))
             zk::Log::Error("[humanprefab] the body mesh names a bone the rig lacks");
         if (Transform* hips = Find(human, "mixamorig1:Hips")) smr->SetRootBone(hips);

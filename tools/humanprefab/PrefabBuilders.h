@@ -16,6 +16,7 @@ namespace humanprefab {
 struct HumanOptions {
     std::string bodyMesh;  // mesh asset of the skinned body; empty: no body drawn
     std::string material = "Materials/MatUrp_Y";
+    std::string woundMaterial = "Materials/Wound";  // the body's second submesh, the cut caps
 };
 
 /// Built in `world` (the ragdoll builder removes itself through it).

@@ -169,13 +169,18 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
     arm.capEnd = 0.02f;
     arm.capRings = 4;
     arm.step = 0.045f;
-    arm.seams = {0.36f};  // the elbow joint
-    const auto region = [&](float s) { return s < 0.36f ? side.upperArm : side.lowerArm; };
+    // The elbow joint, and the shoulder cut a little out from the chest: the
+    // deltoid's root stays with the chest as a stump, so both sides of that
+    // cut show a wound like the elbow's.
+    arm.seams = {0.12f, 0.36f};
+    const auto region = [&](float s) {
+        return s < 0.12f ? kUpperChestRegion : s < 0.36f ? side.upperArm : side.lowerArm;
+    };
     const auto weights = [&](const Vector3& p) {
         return Chain(std::fabs(p.x), {side.shoulder, side.arm, side.foreArm, side.hand},
                      {{0.11f, 0.24f}, {0.42f, 0.50f}, {0.67f, 0.75f}});
     };
-    AddTube(mesh, arm, 12, region, weights, {0.36f});
+    AddTube(mesh, arm, 12, region, weights, {0.12f, 0.36f});
 
     // A fist, palm down, knuckles forward of the wrist, and a thumb on top
     // of the grip.
@@ -231,13 +236,17 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
     leg.capEnd = 0.03f;
     leg.capRings = 4;
     leg.step = 0.05f;
-    leg.seams = {0.49f};  // the knee joint
-    const auto region = [&](float s) { return s < 0.49f ? side.upperLeg : side.lowerLeg; };
+    // The knee joint, and the hip cut just under the pelvis, whose thigh root
+    // stays with the hips.
+    leg.seams = {0.13f, 0.49f};
+    const auto region = [&](float s) {
+        return s < 0.13f ? kWaistRegion : s < 0.49f ? side.upperLeg : side.lowerLeg;
+    };
     const auto weights = [&](const Vector3& p) {
         return Chain(-p.y, {kHips, side.upLeg, side.leg, side.foot},
                      {{-1.02f, -0.88f}, {-0.56f, -0.46f}, {-0.13f, -0.05f}});
     };
-    AddTube(mesh, leg, 14, region, weights, {0.49f});
+    AddTube(mesh, leg, 14, region, weights, {0.13f, 0.49f});
 
     // A rounded shoe with a flat sole on y = 0, tall at the ankle and low at
     // the toe.

@@ -14,7 +14,8 @@
 namespace chargen {
 
 /// The skin (material slot 0) and the wound caps (slot 1): flat discs at
-/// the cut lines of the neck, the waist, the elbows and the knees, hidden
+/// the cut lines of the neck, the waist, the shoulders, the hips, the elbows
+/// and the knees, hidden
 /// inside the body until a cut pulls the two sides apart. Both are skinned
 /// and painted alike, so every cut takes its side's cap with it.
 struct BodyMeshes {

@@ -139,10 +139,16 @@ void AppendCap(MeshData& mesh, const SweepRing& ring, int segments, const Vector
         mesh.colors.push_back(region);
         if (weights) mesh.skin.push_back(NormalizeInfluences(weights(p)));
     };
-    add(ring.center);
-    for (int j = 0; j < segments; ++j) add(RingPoint(ring, j, segments));
-    const Vector3 fan = Vector3::Cross(mesh.positions[base + 1] - ring.center,
-                                       mesh.positions[base + 2] - ring.center);
+    // A shallow dish a little inside the ring: where a bend folds the skin
+    // next to the ring inward, the skin still covers the cap, and its rim
+    // never shares a depth with the skin's edge.
+    const Vector3 center = ring.center - normal * (0.2f * 0.5f * (ring.ru + ring.rv));
+    add(center);
+    for (int j = 0; j < segments; ++j) {
+        add(ring.center + (RingPoint(ring, j, segments) - ring.center) * 0.97f);
+    }
+    const Vector3 fan =
+        Vector3::Cross(mesh.positions[base + 1] - center, mesh.positions[base + 2] - center);
     const bool forward = Vector3::Dot(fan, normal) > 0;
     for (int j = 0; j < segments; ++j) {
         const uint32_t a = base + 1 + uint32_t(j), b = base + 1 + uint32_t((j + 1) % segments);

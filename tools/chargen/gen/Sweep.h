@@ -39,8 +39,8 @@ void AppendSweep(MeshData& mesh, const std::vector<SweepRing>& rings,
                  const std::vector<SweepBand>& bands, int segments, const WeightFunction& weights,
                  bool colored);
 
-/// A flat disc closing 'ring' (the same vertices as a sweep makes for it),
-/// its faces toward 'facing'. Two opposite caps at a cut line stay hidden
+/// A shallow dish closing 'ring' (its rim just inside the ring, its centre
+/// sunk away from 'facing'), its faces toward 'facing'. Two opposite caps at a cut line stay hidden
 /// inside the closed surface until the cut opens it; then each side shows
 /// its own.
 void AppendCap(MeshData& mesh, const SweepRing& ring, int segments, const zk::Vector3& facing,
