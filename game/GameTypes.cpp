@@ -15,6 +15,7 @@
 #include "game/audio/AudioComponents.h"
 #include "game/battle/BattleTypes.h"
 #include "game/creatures/CreatureTypes.h"
+#include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/input/InputTypes.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes() {
     RegisterInputTypes();
     RegisterCreatureTypes();
     RegisterLevelTypes();
+    RegisterEffectTypes();
     // services
     RegisterServiceTypes();
 }

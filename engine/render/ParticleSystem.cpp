@@ -49,6 +49,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     particles_.clear();
+    landings_.clear();
     playing_ = emitting_ = paused_ = false;
     stopActionPending_ = false;
 }
@@ -178,6 +179,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Step(float dt) {
+    landings_.clear();  // a step that does nothing lands nothing
     if (paused_ || dt <= 0) return;
     dt *= main.simulationSpeed;
     if (playing_ && emitting_) {
@@ -234,13 +236,32 @@ void ParticleSystem::Step(float dt) {
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = Quaternion::Inverse(transform().rotation()) * gravity;
     float keep = main.drag > 0 ? std::max(0.0f, 1 - main.drag * dt) : 1;
+    const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    const Matrix4x4* toWorld = local ? &transform().localToWorldMatrix() : nullptr;
+    if (collision.enabled && landings_.capacity() < static_cast<size_t>(main.maxParticles))
+        landings_.reserve(static_cast<size_t>(std::max(main.maxParticles, 0)));
     size_t live = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity = (p.velocity + gravity * dt) * keep;
+        const Vector3 from = p.position;
         p.position += p.velocity * dt;
+        if (collision.enabled) {
+            const Vector3 a = toWorld ? toWorld->MultiplyPoint3x4(from) : from;
+            const Vector3 b = toWorld ? toWorld->MultiplyPoint3x4(p.position) : p.position;
+            const float h = collision.planeHeight;
+            if (a.y >= h && b.y < h) {
+                // Where the step's straight path crosses the plane.
+                const float t = (a.y - h) / std::max(a.y - b.y, 1e-9f);
+                Vector3 at = Vector3::Lerp(a, b, t);
+                at.y = h;
+                Vector3 v = toWorld ? toWorld->MultiplyVector(p.velocity) : p.velocity;
+                landings_.push_back({at, v, ParticleSize(p)});
+                continue;
+            }
+        }
         particles_[live++] = p;
     }
     particles_.resize(live);

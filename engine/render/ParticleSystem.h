@@ -2,7 +2,8 @@
 // CPU particles for blood bursts and sprays, sparks, fire and shards:
 // bursts and a rate, lifetime, start speed/size/colour (constant or random
 // between two values), a cone, sphere, hemisphere or box emitter, gravity,
-// drag, size and colour over the particle's life, world or local space.
+// drag, size and colour over the particle's life, world or local space, and
+// a floor plane that particles die on (for splashes and marks).
 // The system steps itself after every frame's updates (LateUpdate), with its
 // own random source so that it never disturbs the game's.
 //
@@ -149,6 +150,26 @@ struct ParticleColorOverLifetimeModule {
     }
 };
 
+/// A floor for the particles: one that falls through the horizontal plane at
+/// world height `planeHeight` dies there, and the step lists where
+/// (landings()), so that game code can leave a mark.
+struct ParticleCollisionModule {
+    bool enabled = false;
+    float planeHeight = 0;  ///< metres, world y
+    template <class V>
+    void Fields(V& v) {
+        v("enabled", enabled);
+        v("planeHeight", planeHeight);
+    }
+};
+
+/// Where and how fast a particle hit the collision plane (world space).
+struct ParticleLanding {
+    Vector3 position;  ///< on the plane, metres
+    Vector3 velocity;  ///< metres per second, at the hit
+    float size = 0;    ///< metres, at the hit
+};
+
 struct Particle {
     Vector3 position;  ///< world or system-local metres
     Vector3 velocity;  ///< metres per second, same space
@@ -170,6 +191,7 @@ public:
         v("shape", shape);
         v("sizeOverLifetime", sizeOverLifetime);
         v("colorOverLifetime", colorOverLifetime);
+        v("collision", collision);
         v("randomSeed", randomSeed);
     }
 
@@ -178,6 +200,7 @@ public:
     ParticleShapeModule shape;
     ParticleSizeOverLifetimeModule sizeOverLifetime;
     ParticleColorOverLifetimeModule colorOverLifetime;
+    ParticleCollisionModule collision;
     uint32_t randomSeed = 0;  ///< 0: derived from the instance
 
     void Play(bool withChildren = true);
@@ -197,6 +220,8 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
     float time() const { return time_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    /// The particles that hit the collision plane in the last step.
+    const std::vector<ParticleLanding>& landings() const { return landings_; }
     /// Size (metres) and colour of a particle at its age, after the
     /// over-lifetime modules.
     float ParticleSize(const Particle& p) const;
@@ -220,6 +245,7 @@ private:
     void DoClear();
 
     std::vector<Particle> particles_;
+    std::vector<ParticleLanding> landings_;  // kept: cleared, never shrunk
     bool playing_ = false, emitting_ = false, paused_ = false;
     bool stopActionPending_ = false;
     float time_ = 0;       // seconds into the current cycle

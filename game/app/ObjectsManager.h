@@ -71,6 +71,11 @@ public:
                         const Quaternion& rotation) {
         Place(name, parent, &position, &rotation, Space::World, true);
     }
+    template <class T>
+    T* SetParentWorld(std::string_view name, zk::Transform* parent, const Vector3& position,
+                      const Quaternion& rotation) {
+        return ComponentOf<T>(Place(name, parent, &position, &rotation, Space::World, true));
+    }
     zk::GameObject* SetWorld(std::string_view name, const Vector3& position) {
         return Place(name, nullptr, &position, nullptr, Space::World, true);
     }

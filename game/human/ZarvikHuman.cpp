@@ -24,6 +24,8 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
+#include "game/effects/BloodMarks.h"
+#include "game/effects/BloodSplatter.h"
 #include "game/effects/Tween.h"
 #include "game/human/IgnoreCollision.h"
 #include "game/human/PidPos.h"
@@ -527,11 +529,12 @@ void ZarvikHuman::Damage(const ZarvikAttackData& attackData) {
     const Vector3 point = attackData.toPoint ? *attackData.toPoint : bone->transform().position();
     if (Main::objects) {
         if (!IsCut(bone))
-            Main::objects->SetWorld("BloodExplosionSpiky", point, Quaternion::identity());
+            LandOnFloor(Main::objects->SetWorld<BloodSplatter>("BloodExplosionSpiky", point,
+                                                               Quaternion::identity()));
         if (bone == head.get()) {
             zk::Transform& h = head->transform();
-            Main::objects->SetParentWorld("BloodSplatDirectional", &h, h.position(),
-                                          Quaternion::LookRotation(-h.up()));
+            LandOnFloor(Main::objects->SetParentWorld<BloodSplatter>(
+                "BloodSplatDirectional", &h, h.position(), Quaternion::LookRotation(-h.up())));
         }
     }
     Cut(bone);
@@ -539,8 +542,13 @@ void ZarvikHuman::Damage(const ZarvikAttackData& attackData) {
 
 void ZarvikHuman::SpawnBlood(RagdollJoint* bone) {
     if (!bone || !Main::objects || !level_ || !level_->useBlood) return;
-    Main::objects->SetParentLocal<zk::Transform>("Blood", &bone->transform(), Vector3::zero(),
-                                                 Quaternion::Euler(90, 0, 0));
+    LandOnFloor(Main::objects->SetParentLocal<BloodSplatter>(
+        "Blood", &bone->transform(), Vector3::zero(), Quaternion::Euler(90, 0, 0)));
+}
+
+void ZarvikHuman::LandOnFloor(BloodSplatter* blood) const {
+    // The marks belong to the level and go when it does.
+    if (blood && level_) blood->marks = BloodMarks::On(level_->gameObject());
 }
 
 void ZarvikHuman::Reweight(const RagdollJoint* joint) {

@@ -20,6 +20,7 @@
 
 namespace zarvik {
 
+class BloodSplatter;
 class IgnoreCollision;
 class RagdollJoint;
 class SkinnedMeshWeight;
@@ -100,6 +101,7 @@ private:
     void PlayFootstep(ZarvikFootBody* foot);
     void Reweight(const RagdollJoint* joint);
     void SpawnBlood(RagdollJoint* bone);
+    void LandOnFloor(BloodSplatter* blood) const;
 
     zk::Ref<ZarvikLevel> level_;
     IntState moveState_;

@@ -1,6 +1,7 @@
-// humanprefab <assets folder> [output file]: writes Prefabs/ZarvikHuman.json
-// (or the given file) from the rig of Characters/Human.glb, or from the
-// built-in rig when that file is missing.
+// humanprefab <assets folder> [output folder]: writes Prefabs/ZarvikHuman.json
+// from the rig of Characters/Human.glb (or from the built-in rig when that
+// file is missing), the blood effect prefabs and their textures, into the
+// assets folder or the given one.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,15 +11,18 @@
 #include "engine/core/SceneSerializer.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/RenderModule.h"
+#include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/tools/ToolTypes.h"
+#include "tools/humanprefab/BloodBuilders.h"
 #include "tools/humanprefab/PrefabBuilders.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: humanprefab <assets folder> [output file]\n";
+        std::cerr << "usage: humanprefab <assets folder> [output folder]\n";
         return 2;
     }
     const std::filesystem::path assets = argv[1];
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     zarvik::RegisterRagdollDriveTypes();
     zarvik::RegisterHumanTypes();
     zarvik::RegisterToolTypes();
+    zarvik::RegisterEffectTypes();
 
     std::vector<humanprefab::RigBone> rig = humanprefab::LoadRig(assets / "Characters/Human.glb");
     humanprefab::HumanOptions options;
@@ -39,12 +44,20 @@ int main(int argc, char** argv) {
         options.bodyMesh = "Characters/Human";
     }
     zk::World world;
-    zk::GameObject* human = humanprefab::BuildHuman(world, rig, options);
-    zk::Json doc = zk::SceneSerializer::SaveNode(*human);
-    const std::filesystem::path out =
-        argc > 2 ? std::filesystem::path(argv[2]) : assets / "Prefabs/ZarvikHuman.json";
-    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out) << doc.dump(1) << "\n";
-    std::cout << "wrote " << out.string() << "\n";
+    const std::filesystem::path out = argc > 2 ? std::filesystem::path(argv[2]) : assets;
+    std::filesystem::create_directories(out / "Prefabs");
+    const auto write = [&](const std::string& name, zk::GameObject& node) {
+        const std::filesystem::path file = out / (name + ".json");
+        std::ofstream(file) << zk::SceneSerializer::SaveNode(node).dump(1) << "\n";
+        std::cout << "wrote " << file.string() << "\n";
+    };
+    // Textures first: the blood material finds its texture among them.
+    for (const auto& [name, image] : humanprefab::BuildBloodTextures()) {
+        const std::filesystem::path file = out / (name + ".png");
+        if (zk::WritePng(file.string(), image)) std::cout << "wrote " << file.string() << "\n";
+    }
+    write("Prefabs/ZarvikHuman", *humanprefab::BuildHuman(world, rig, options));
+    for (zk::GameObject* blood : humanprefab::BuildBloodEffects(world))
+        write("Prefabs/" + blood->name(), *blood);
     return zk::Log::errorCount() > 0 ? 1 : 0;
 }

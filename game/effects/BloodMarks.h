@@ -1,0 +1,70 @@
+#pragma once
+// Blood on the floor: flat splats where drops landed, kept until the level
+// ends. The marks hang under the level's object (On) and go with it. A fixed
+// ring of `maxMarks` quads drawn as one transparent mesh; when the ring is
+// full the oldest mark makes room. A new mark spreads to its size over
+// `growSeconds` (scaled time). The mesh is rebuilt only in frames where marks
+// were added or are still spreading; a level with settled blood allocates
+// nothing per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+
+namespace zk {
+class Mesh;
+}
+
+namespace zarvik {
+
+class BloodMarks : public zk::Component {
+    ZK_COMPONENT(BloodMarks, zk::Component)
+public:
+    int maxMarks = 384;
+    float growSeconds = 0.2f;  ///< scaled seconds for a mark to spread
+    std::string material = "Materials/BloodMark";
+
+    template <class V>
+    void Fields(V& v) {
+        Super::Fields(v);
+        v("maxMarks", maxMarks);
+        v("growSeconds", growSeconds);
+        v("material", material);
+    }
+
+    /// The marks of `owner` (a level's object): its child "BloodMarks",
+    /// made on first use.
+    static BloodMarks* On(zk::GameObject& owner);
+
+    /// A mark centred at `position` (world metres, on the surface) lying
+    /// flat on the plane of `normal`, `size` metres across and `stretch`
+    /// times as long along `along` (a world direction; zero: any way).
+    void Add(const zk::Vector3& position, const zk::Vector3& normal, float size,
+             const zk::Vector3& along, float stretch);
+    /// Marks on the floor now (at most maxMarks).
+    int count() const { return count_; }
+    void Clear();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    struct Mark {
+        zk::Vector3 center, axisU, axisV;  // local space; half extents along each
+        float age = 0;
+        uint8_t variant = 0;  // which splat of the 2 x 2 atlas
+    };
+    void Rebuild();
+    float NextRandom();
+
+    std::vector<Mark> marks_;  // ring, capacity maxMarks
+    int next_ = 0, count_ = 0;
+    bool dirty_ = false;
+    uint32_t rng_ = 0x2545F491u;
+    std::shared_ptr<zk::Mesh> mesh_;
+};
+
+}  // namespace zarvik
