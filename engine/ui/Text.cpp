@@ -63,27 +63,55 @@ void Text::Populate(UiDrawList& out, const UiPaintContext& ctx) {
     if (quads_.empty()) return;
 
     out.SetTexture(atlas->texture());
+    // The outline first, beneath: the glyphs again in its colour, shifted by
+    // its width (in layout pixels) in eight directions.
+    Color outline = outlineColor_;
+    outline.a *= ctx.alpha * Graphic::color().a;
+    const float ring = outlineWidth_ * scale;
+    const bool outlined = ring > 0 && outline.a > 0;
+    const Color32 outlineColor(outline);
+    constexpr float kDiagonal = 0.70710678f;
+    const Vector2 shifts[8] = {{1, 0},
+                               {-1, 0},
+                               {0, 1},
+                               {0, -1},
+                               {kDiagonal, kDiagonal},
+                               {-kDiagonal, kDiagonal},
+                               {kDiagonal, -kDiagonal},
+                               {-kDiagonal, -kDiagonal}};
     if (pixelAligned) {
         Vector3 o = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
         const float ox = std::round(o.x), oy = std::round(o.y);
-        for (const TextLayout::Quad& q : quads_)
-            out.AddRect(ox + q.box.xMin(), oy + q.box.yMin(), ox + q.box.xMax(), oy + q.box.yMax(),
-                        q.u0, q.v0, q.u1, q.v1, color);
+        const auto emit = [&](float dx, float dy, Color32 c) {
+            for (const TextLayout::Quad& q : quads_)
+                out.AddRect(ox + dx + q.box.xMin(), oy + dy + q.box.yMin(), ox + dx + q.box.xMax(),
+                            oy + dy + q.box.yMax(), q.u0, q.v0, q.u1, q.v1, c);
+        };
+        if (outlined)
+            for (const Vector2& d : shifts)
+                emit(std::round(d.x * ring), std::round(d.y * ring), outlineColor);
+        emit(0, 0, color);
         return;
     }
     const float inv = 1.0f / scale;
-    auto vertex = [&](float x, float y, float u, float v) {
-        Vector3 p = m.MultiplyPoint3x4({r.xMin() + x * inv, r.yMin() + y * inv, 0});
-        return UiVertex{{p.x, p.y}, {u, v}, color};
+    const auto emit = [&](float dx, float dy, Color32 tint) {
+        auto vertex = [&](float x, float y, float u, float v) {
+            Vector3 p =
+                m.MultiplyPoint3x4({r.xMin() + (x + dx) * inv, r.yMin() + (y + dy) * inv, 0});
+            return UiVertex{{p.x, p.y}, {u, v}, tint};
+        };
+        for (const TextLayout::Quad& q : quads_) {
+            UiVertex a = vertex(q.box.xMin(), q.box.yMin(), q.u0, q.v0);
+            UiVertex b = vertex(q.box.xMax(), q.box.yMin(), q.u1, q.v0);
+            UiVertex c = vertex(q.box.xMax(), q.box.yMax(), q.u1, q.v1);
+            UiVertex d = vertex(q.box.xMin(), q.box.yMax(), q.u0, q.v1);
+            out.AddTriangle(a, b, c);
+            out.AddTriangle(a, c, d);
+        }
     };
-    for (const TextLayout::Quad& q : quads_) {
-        UiVertex a = vertex(q.box.xMin(), q.box.yMin(), q.u0, q.v0);
-        UiVertex b = vertex(q.box.xMax(), q.box.yMin(), q.u1, q.v0);
-        UiVertex c = vertex(q.box.xMax(), q.box.yMax(), q.u1, q.v1);
-        UiVertex d = vertex(q.box.xMin(), q.box.yMax(), q.u0, q.v1);
-        out.AddTriangle(a, b, c);
-        out.AddTriangle(a, c, d);
-    }
+    if (outlined)
+        for (const Vector2& d : shifts) emit(d.x * ring, d.y * ring, outlineColor);
+    emit(0, 0, color);
 }
 
 }  // namespace zk

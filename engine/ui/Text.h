@@ -26,6 +26,8 @@ public:
         v("alignment", alignment_);
         v("lineSpacing", lineSpacing_);
         v("wrap", wrap_);
+        v("outlineColor", outlineColor_);
+        v("outlineWidth", outlineWidth_);
     }
 
     const std::string& text() const { return text_; }
@@ -40,6 +42,14 @@ public:
     void SetLineSpacing(float s) { lineSpacing_ = s; }
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
+    /// An outline around every glyph, `width` canvas units wide (0: none),
+    /// so light text reads on any background.
+    const Color& outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const Color& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
     /// Size the text takes at the given canvas scale, canvas units.
     Vector2 PreferredSize(float canvasScale = 1) const;
@@ -53,6 +63,8 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     float lineSpacing_ = 1;
     bool wrap_ = false;
+    Color outlineColor_ = Color(0, 0, 0, 0.85f);
+    float outlineWidth_ = 0;
     std::vector<TextLayout::Quad> quads_;  // scratch, kept to avoid reallocating
 };
 

@@ -22,7 +22,8 @@ OdeeoManager::OdeeoManager()
       ICON_ID(ServiceConfig::Get().audioAds.iconPlacementId),
       partnerName_(ServiceConfig::Get().attribution.partnerName),
       iconOffsetX_(ServiceConfig::Get().audioAds.iconOffsetX),
-      iconOffsetY_(ServiceConfig::Get().audioAds.iconOffsetY) {}
+      iconOffsetY_(ServiceConfig::Get().audioAds.iconOffsetY),
+      bannerHeight_(ServiceConfig::Get().adMediation.bannerHeight) {}
 
 OdeeoManager::~OdeeoManager() = default;
 
@@ -53,7 +54,16 @@ void OdeeoManager::Initialize(const std::string& adjustId) {
         [this](int code, const std::string& message) { OnInitializationFailed(code, message); });
     sdk_->SetExtendedUserId(partnerName_, adjustId);
     sdk_->Initialize(APP_KEY);
-    sdk_->SetIconPosition(ICON_ID, AudioAdCorner::BottomLeft, iconOffsetX_, iconOffsetY_);
+    PlaceIcon(true);
+}
+
+void OdeeoManager::PlaceIcon(bool force) {
+    if (!sdk_) return;
+    if (!mediation) mediation = gameObject().GetComponent<MaxSdkManager>();
+    const int y = IconOffsetY(mediation && mediation->hasShowBanner);
+    if (!force && y == placedOffsetY_) return;
+    placedOffsetY_ = y;
+    sdk_->SetIconPosition(ICON_ID, AudioAdCorner::BottomLeft, iconOffsetX_, y);
 }
 
 void OdeeoManager::OnInitializationSuccess() {
@@ -135,6 +145,8 @@ void OdeeoManager::OnApplicationPause(bool pauseStatus) {
 
 void OdeeoManager::Update() {
     SdkCallbacks::Pump();
+    // Only once the app has asked for a position (Initialize).
+    if (placedOffsetY_ >= 0) PlaceIcon(false);
 }
 
 void OdeeoManager::OnDestroy() {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
+#include "game/ui/UiDragHint.h"
 #include "game/ui/UiFailLevel.h"
 #include "game/ui/UiLevelText.h"
 #include "game/ui/UiNetworkWindow.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<UiLevelText>();
     ComponentRegistry::Register<UiWindow>();
     ComponentRegistry::Register<UiNetworkWindow>();
+    ComponentRegistry::Register<UiDragHint>();
 }
 
 }  // namespace zarvik

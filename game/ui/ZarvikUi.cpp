@@ -7,6 +7,7 @@
 #include "game/app/UserData.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
+#include "game/ui/UiDragHint.h"
 #include "game/ui/UiFailLevel.h"
 #include "game/ui/UiLevelText.h"
 #include "game/ui/UiNetworkWindow.h"
@@ -49,6 +50,7 @@ void ZarvikUi::Init() {
     SetActive(header, false);
     if (clearLevel) clearLevel->StartLevel();
     if (failLevel) failLevel->StartLevel();
+    if (dragHint) dragHint->StartLevel();
 
     if (zk::Log::devMode()) {
         if (adHideHeader) {
@@ -57,6 +59,7 @@ void ZarvikUi::Init() {
             if (levelText) levelText->SetShown(false);
         }
         if (adHideStick && stick) HideGraphics(stick->gameObject());
+        if (adHideStick && dragHint && dragHint->root) dragHint->root->SetActive(false);
         if (adHideClearLevel && clearLevel && clearLevel->root) HideGraphics(*clearLevel->root);
         if (adShowHeader) SetActive(header, true);
     }

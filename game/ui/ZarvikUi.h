@@ -1,7 +1,8 @@
 #pragma once
 // The HUD of one level, taken from the pool at level start: the level
 // number, the stick, the retry and settings buttons, the settings window,
-// the clear and fail panels, the offline notice and a header. The level polls
+// the clear and fail panels, the offline notice, a header and the first
+// level's dragging hint. The level polls
 // it; nothing here calls back. The four "ad" switches only act in --dev and
 // prepare clean screens for promotional footage.
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@ class UiVirtualStick;
 class UiButton;
 class UiSettingWindow;
 class UiClearLevel;
+class UiDragHint;
 class UiFailLevel;
 class UiNetworkWindow;
 
@@ -28,6 +30,7 @@ public:
     zk::Ref<UiFailLevel> failLevel;
     zk::Ref<UiNetworkWindow> networkWindow;
     zk::Ref<zk::Transform> header;
+    zk::Ref<UiDragHint> dragHint;  ///< the first level's dragging hand
     bool adHideHeader = false;
     bool adHideStick = false;
     bool adHideClearLevel = false;
@@ -45,6 +48,7 @@ public:
         v("failLevel", failLevel);
         v("networkWindow", networkWindow);
         v("header", header);
+        v("dragHint", dragHint);
         v("adHideHeader", adHideHeader);
         v("adHideStick", adHideStick);
         v("adHideClearLevel", adHideClearLevel);

@@ -1,5 +1,7 @@
 #include "game/services/sdk/LocalAdScreen.h"
 
+#include "game/services/sdk/ServiceConfig.h"
+
 #include <cmath>
 #include <string>
 
@@ -27,7 +29,8 @@ void LocalAdScreen::Bind(LocalAdMediation* sdk) {
     // The banner sits under the full-screen ad, which must cover it.
     zk::GameObject* canvas = B::Canvas(self, "AdCanvas", 1000);
     zk::GameObject* banner =
-        B::Rect(*canvas, "Banner", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {1080, 170});
+        B::Rect(*canvas, "Banner", {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
+                {1080, static_cast<float>(ServiceConfig::Get().adMediation.bannerHeight)});
     B::AddImage(*banner, {0.12f, 0.35f, 0.75f, 1}, 0, true);
     zk::GameObject* bannerLabel = B::Fill(*banner, "Text");
     bannerText_ = B::AddText(*bannerLabel, "Ad", 40, zk::TextAnchor::MiddleCenter, kPaper, true);

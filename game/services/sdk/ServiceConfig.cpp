@@ -51,6 +51,7 @@ bool ServiceConfig::Parse(const std::string& text, ServiceConfig& out) {
     Read(ads, "interstitialAdUnitId", a.interstitialAdUnitId);
     Read(ads, "rewardedAdUnitId", a.rewardedAdUnitId);
     Read(ads, "mediationSource", a.mediationSource);
+    Read(ads, "bannerHeight", a.bannerHeight);
     Read(adsLocal, "initSeconds", a.initSeconds);
     Read(adsLocal, "loadLatencySeconds", a.loadLatencySeconds);
     Read(adsLocal, "fillRate", a.fillRate);

@@ -25,6 +25,7 @@ struct ServiceConfig {
         double interstitialRevenue = 0.012;
         double rewardedRevenue = 0.02;
         double bannerRevenueSeconds = 30;  // a banner impression is paid this often
+        int bannerHeight = 170;            // the banner strip at the bottom, UI units
         // Without a player nobody clicks: a headless run closes the ad itself
         // this long after the close button appears (negative: never).
         double headlessCloseAfterSeconds = 0.5;
@@ -34,7 +35,8 @@ struct ServiceConfig {
         std::string appKey;
         std::string iconPlacementId;
         int iconOffsetX = 24;  // from the left edge, UI units
-        int iconOffsetY = 88;  // from the bottom edge, UI units
+        // From the bottom edge, or from the banner's top while one shows, UI units.
+        int iconOffsetY = 88;
         double initSeconds = 0.3;
         double fillSeconds = 1.0;  // after the placement exists, an ad becomes available
         double adLengthSeconds = 3.0;

@@ -1,0 +1,86 @@
+#include "game/ui/UiDragHint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/app/Main.h"
+#include "game/app/UserData.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/effects/Tween.h"
+#include "game/input/InputManager.h"
+#include "game/ui/UiVirtualStick.h"
+#include "game/ui/ZarvikUi.h"
+
+namespace zarvik {
+
+namespace {
+// Shares of one loop: the hand comes in and presses, drags, holds, lifts
+// and fades before the next.
+constexpr float kPressEnd = 0.18f, kDragEnd = 0.62f, kHoldEnd = 0.72f, kLiftEnd = 0.85f;
+
+float Share(float t, float from, float to) {
+    return std::clamp((t - from) / (to - from), 0.0f, 1.0f);
+}
+}  // namespace
+
+void UiDragHint::StartLevel() {
+    const int index = Main::user ? Main::user->level : 0;
+    dragged_ = false;
+    time_ = 0;
+    fade_ = 0;
+    const bool show = ShowsOnLevel(index);
+    if (root) root->SetActive(show);
+    if (show) Pose(0, 1);
+}
+
+void UiDragHint::Update() {
+    if (!shown()) return;
+    const float dt = zk::Time::unscaledDeltaTime();
+    if (!dragged_) {
+        const InputManager* input = Main::input;
+        const ZarvikLevel* level = Main::level;
+        const UiVirtualStick* stick = level && level->ui ? level->ui->stick.get() : nullptr;
+        if (input && input->down && stick && stick->xy.magnitude() >= dragThreshold)
+            dragged_ = true;
+    }
+    if (dragged_) {
+        fade_ += dt;
+        if (fade_ >= fadeSeconds) {
+            root->SetActive(false);
+            return;
+        }
+    }
+    time_ = loopSeconds > 0 ? std::fmod(time_ + dt, loopSeconds) : 0;
+    const float alpha = fadeSeconds > 0 ? 1 - Tween::Lerp(fade_ / fadeSeconds) : 0;
+    Pose(loopSeconds > 0 ? time_ / loopSeconds : 0, dragged_ ? alpha : 1);
+}
+
+void UiDragHint::Pose(float t, float alpha) {
+    // The hand presses (a little smaller), slides with an ease, then lifts
+    // (a little larger) and fades; the ring shows while the finger is down.
+    const float press = Tween::OutCubic(Share(t, 0, kPressEnd));
+    const float drag = Tween::InOutSine(Share(t, kPressEnd, kDragEnd));
+    const float lift = Tween::OutCubic(Share(t, kHoldEnd, kLiftEnd));
+    const float appear = Share(t, 0, kPressEnd * 0.5f);
+    const float vanish = 1 - Share(t, kLiftEnd, 1);
+    if (hand) {
+        const zk::Vector3 at = dragFrom + (dragTo - dragFrom) * drag;
+        hand->SetLocalPosition(at + zk::Vector3{0, 30 * lift, 0});
+        const float s = 1.12f - 0.2f * press + 0.2f * lift;
+        hand->SetLocalScale({s, s, 1});
+    }
+    if (ring) {
+        ring->SetLocalPosition(dragFrom);
+        const float down = press * (1 - lift);
+        ring->SetLocalScale({0.6f + 0.4f * down, 0.6f + 0.4f * down, 1});
+        if (auto* g = ring->gameObject().GetComponent<zk::CanvasGroup>()) g->alpha = down;
+    }
+    if (auto* g = root ? root->GetComponent<zk::CanvasGroup>() : nullptr)
+        g->alpha = alpha * std::min(appear, vanish);
+}
+
+ZK_COMPONENT_IMPL(UiDragHint)
+
+}  // namespace zarvik

@@ -1,0 +1,61 @@
+#pragma once
+// The first level's hint: a hand that presses and drags across the screen,
+// with the stick's ring under its fingertip, until the player drags for the
+// first time; then it fades out and stays away for the rest of the level.
+// It shows only on the level at index 0 (the record keeps no flag for it, so
+// a retried first level shows it again until the first drag). Animated on
+// unscaled time.
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace zk {
+class CanvasGroup;
+}
+
+namespace zarvik {
+
+class UiDragHint : public zk::Component {
+    ZK_COMPONENT(UiDragHint, zk::Component)
+public:
+    zk::Ref<zk::GameObject> root;
+    zk::Ref<zk::RectTransform> hand;     ///< pivoted at its fingertip
+    zk::Ref<zk::RectTransform> ring;     ///< the stick's ring where the finger went down
+    float loopSeconds = 2.0f;            ///< one press, drag and lift
+    zk::Vector3 dragFrom{-20, -70, 0};  ///< canvas units from the stage's centre
+    zk::Vector3 dragTo{90, 190, 0};
+    float dragThreshold = 0.25f;  ///< stick deflection (0..1) that counts as a drag
+    float fadeSeconds = 0.3f;
+
+    template <class V>
+    void Fields(V& v) {
+        Super::Fields(v);
+        v("root", root);
+        v("hand", hand);
+        v("ring", ring);
+        v("loopSeconds", loopSeconds);
+        v("dragFrom", dragFrom);
+        v("dragTo", dragTo);
+        v("dragThreshold", dragThreshold);
+        v("fadeSeconds", fadeSeconds);
+    }
+
+    /// The hint belongs to the level at this index.
+    static bool ShowsOnLevel(int levelIndex) { return levelIndex == 0; }
+
+    /// Shows the hint when the user's level index asks for it, else hides it.
+    void StartLevel();
+    /// The hint is on screen (fading out included).
+    bool shown() const { return root && root->activeSelf(); }
+    /// The player has dragged since the level started.
+    bool dragged() const { return dragged_; }
+
+    void Update() override;
+
+private:
+    void Pose(float loopTime, float alpha);
+
+    float time_ = 0, fade_ = 0;
+    bool dragged_ = false;
+};
+
+}  // namespace zarvik
