@@ -7,11 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/Main.h"
 #include "game/app/UserData.h"
-#include "game/battle/ZarvikLevel.h"
 #include "game/effects/Tween.h"
 #include "game/input/InputManager.h"
-#include "game/ui/UiVirtualStick.h"
-#include "game/ui/ZarvikUi.h"
 
 namespace zarvik {
 
@@ -40,8 +37,6 @@ void UiDragHint::Update() {
     const float dt = zk::Time::unscaledDeltaTime();
     if (!dragged_) {
         const InputManager* input = Main::input;
-        const ZarvikLevel* level = Main::level;
-        const UiVirtualStick* stick = level && level->ui ? level->ui->stick.get() : nullptr;
         if (input && input->down && stick && stick->xy.magnitude() >= dragThreshold)
             dragged_ = true;
     }

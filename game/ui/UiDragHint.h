@@ -7,10 +7,7 @@
 // unscaled time.
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-
-namespace zk {
-class CanvasGroup;
-}
+#include "game/ui/UiVirtualStick.h"
 
 namespace zarvik {
 
@@ -18,9 +15,10 @@ class UiDragHint : public zk::Component {
     ZK_COMPONENT(UiDragHint, zk::Component)
 public:
     zk::Ref<zk::GameObject> root;
-    zk::Ref<zk::RectTransform> hand;     ///< pivoted at its fingertip
-    zk::Ref<zk::RectTransform> ring;     ///< the stick's ring where the finger went down
-    float loopSeconds = 2.0f;            ///< one press, drag and lift
+    zk::Ref<zk::RectTransform> hand;    ///< pivoted at its fingertip
+    zk::Ref<zk::RectTransform> ring;    ///< the stick's ring where the finger went down
+    zk::Ref<UiVirtualStick> stick;      ///< whose drag ends the hint
+    float loopSeconds = 2.0f;           ///< one press, drag and lift
     zk::Vector3 dragFrom{-20, -70, 0};  ///< canvas units from the stage's centre
     zk::Vector3 dragTo{90, 190, 0};
     float dragThreshold = 0.25f;  ///< stick deflection (0..1) that counts as a drag
@@ -32,6 +30,7 @@ public:
         v("root", root);
         v("hand", hand);
         v("ring", ring);
+        v("stick", stick);
         v("loopSeconds", loopSeconds);
         v("dragFrom", dragFrom);
         v("dragTo", dragTo);

@@ -126,6 +126,17 @@ protected:
         return piece;
     }
 
+    // The piece each vertex follows after the cuts (-1: no weight at all).
+    std::vector<int> VertexPieces(const std::vector<int>& cuts) const {
+        const auto joints = Apply(cuts);
+        const auto piece = Pieces(cuts);
+        std::vector<int> out(joints.size(), -1);
+        for (size_t i = 0; i < joints.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                if (model_->vertexWeights[i][k] > 0) out[i] = piece[joints[i][k]];
+        return out;
+    }
+
     // Empty when the tear is clean, else what went wrong.
     std::string CheckTear(const std::vector<int>& cuts) const {
         const auto joints = Apply(cuts);
@@ -167,6 +178,31 @@ TEST_F(BodyCut, EachCutTearsCleanly) {
     for (const auto& table : Tables()) ASSERT_GE(Joint(table.bone), 0) << table.bone;
     for (int cut = 0; cut < int(Tables().size()); ++cut) {
         EXPECT_EQ(CheckTear({cut}), "") << "cutting " << Tables()[cut].bone;
+    }
+}
+
+// Every cut opens onto red on both sides: the piece that leaves and the one
+// it leaves from each take a wound cap (the second primitive) lying at the
+// cut joint.
+TEST_F(BodyCut, EveryCutShowsAWoundCapOnBothSides) {
+    ASSERT_TRUE(model_->loaded) << model_->error;
+    ASSERT_EQ(model_->primitiveFirstVertex.size(), 2u) << "skin and wound caps";
+    const uint32_t firstWound = model_->primitiveFirstVertex[1];
+    for (int cut = 0; cut < int(Tables().size()); ++cut) {
+        const char* bone = Tables()[cut].bone;
+        const int node = model_->joints[Joint(bone)];
+        const zk::Vector3 at = model_->nodeWorld[node].GetPosition();
+        const auto piece = VertexPieces({cut});
+        // One cut: the bone's piece leaves, the rest stays with the hips.
+        const int leaving = node, staying = Pieces({})[Joint(bone)];
+        int near[2] = {0, 0};
+        for (uint32_t v = firstWound; v < model_->positions.size(); ++v) {
+            if (zk::Vector3::Distance(model_->positions[v], at) > 0.12f) continue;
+            if (piece[v] == leaving) ++near[0];
+            if (piece[v] == staying) ++near[1];
+        }
+        EXPECT_GT(near[0], 0) << "no wound on the cut-off side of " << bone;
+        EXPECT_GT(near[1], 0) << "no wound on the body's side of " << bone;
     }
 }
 

@@ -73,6 +73,7 @@ HumanModel HumanModel::Load(const std::string& path) {
     // Every primitive (skin, wound caps) into one vertex list.
     for (const auto& prim : m.meshes[skinned->mesh].primitives) {
         const auto base = static_cast<uint32_t>(h.positions.size());
+        h.primitiveFirstVertex.push_back(base);
         const auto pos = Read<float>(m, prim.attributes.at("POSITION"), 3);
         for (size_t i = 0; i + 2 < pos.size(); i += 3) {
             h.positions.push_back({pos[i], pos[i + 1], pos[i + 2]});

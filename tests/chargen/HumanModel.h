@@ -27,6 +27,7 @@ struct HumanModel {
     std::vector<std::array<float, 4>> vertexWeights;
     std::vector<uint32_t> indices;  ///< all primitives, into the vertex list
     int primitives = 0;
+    std::vector<uint32_t> primitiveFirstVertex;  ///< where each primitive's vertices start
 
     static HumanModel Load(const std::string& path);
     /// Name of the node of skin joint j.

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Assets.h"
@@ -32,6 +34,9 @@
 #include "game/battle/CameraManageer.h"
 #include "game/input/InputManager.h"
 #include "game/ui/UiButton.h"
+#include "game/ui/UiClearLevel.h"
+#include "game/ui/UiDragHint.h"
+#include "game/ui/UiFailLevel.h"
 #include "game/ui/UiLevelText.h"
 #include "game/ui/UiSettingWindow.h"
 #include "game/ui/UiVirtualStick.h"
@@ -281,6 +286,99 @@ TEST_F(Hud, InputManagerDeltas) {
     EXPECT_EQ(input->upPosition, (zk::Vector3{310, 500, 0}));
     input->UpdateEvent();
     EXPECT_EQ(input->deltaXY, zk::Vector3::zero());
+}
+
+// The hint belongs to the level at index 0 only. There it loops until the
+// first drag: a press that barely moves the stick is no drag; a drag fades
+// it out, and it stays away.
+TEST_F(Hud, DragHintShowsOnTheFirstLevelUntilTheFirstDrag) {
+    for (int level : {1, 7}) {
+        ZarvikUi* ui = MakeHud(level);
+        ASSERT_NE(ui->dragHint, nullptr);
+        world_.Tick(1.0 / 60);
+        EXPECT_FALSE(ui->dragHint->shown()) << level;
+        world_.DestroyImmediate(&ui->gameObject());
+    }
+    ZarvikUi* ui = MakeHud(0);
+    UiDragHint* hint = ui->dragHint;
+    world_.Tick(1.0 / 60);
+    ASSERT_TRUE(hint->shown());
+    // Animated: the hand is somewhere else half a loop later.
+    const zk::Vector3 before = hint->hand->localPosition();
+    for (int i = 0; i < 60; ++i) world_.Tick(1.0 / 60);
+    EXPECT_GT((hint->hand->localPosition() - before).magnitude(), 50);
+
+    // A press with a 10-pixel wobble (a tenth of the stick) is no drag.
+    Pointer(zk::PlatformEventKind::PointerDown, 540, 600);
+    world_.Tick(1.0 / 60);
+    Pointer(zk::PlatformEventKind::PointerMove, 550, 600);
+    for (int i = 0; i < 30; ++i) world_.Tick(1.0 / 60);
+    Pointer(zk::PlatformEventKind::PointerUp, 550, 600);
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(hint->shown());
+    EXPECT_FALSE(hint->dragged());
+
+    // A real drag: the hint fades over fadeSeconds of unscaled time, even in
+    // slow motion, and is gone.
+    zk::Time::SetTimeScale(0.2f);
+    Pointer(zk::PlatformEventKind::PointerDown, 540, 600);
+    world_.Tick(1.0 / 60);
+    Pointer(zk::PlatformEventKind::PointerMove, 540, 760);
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(hint->dragged());
+    EXPECT_TRUE(hint->shown()) << "fading, not cut";
+    const int fadeFrames = static_cast<int>(hint->fadeSeconds * 60) + 1;
+    for (int i = 0; i < fadeFrames; ++i) world_.Tick(1.0 / 60);
+    EXPECT_FALSE(hint->shown());
+    Pointer(zk::PlatformEventKind::PointerUp, 540, 760);
+    for (int i = 0; i < 120; ++i) world_.Tick(1.0 / 60);
+    EXPECT_FALSE(hint->shown()) << "gone for the rest of the level";
+    zk::Time::SetTimeScale(1);
+}
+
+// Both result panels play in on unscaled time whatever the game's time
+// scale: the first pose on the frame that opens them (band shut, title not
+// yet there), the band open after bandSeconds, the title settled at its size
+// at openSeconds, and nothing moves after that.
+TEST_F(Hud, ResultPanelsPlayInOnUnscaledTime) {
+    ZarvikUi* ui = MakeHud(1);
+    for (UiPanel* panel : {static_cast<UiPanel*>(ui->clearLevel.get()),
+                           static_cast<UiPanel*>(ui->failLevel.get())}) {
+        SCOPED_TRACE(panel->gameObject().name());
+        ASSERT_TRUE(panel->band && panel->title);
+        zk::Time::SetTimeScale(0.2f);
+        EXPECT_FALSE(panel->isOpen());
+        panel->Open();
+        EXPECT_TRUE(panel->opening());
+        world_.Tick(0.05);  // the opening frame is drawn at the first pose
+        EXPECT_FLOAT_EQ(panel->openTime(), 0);
+        EXPECT_FLOAT_EQ(panel->band->localScale().y, 0);
+        EXPECT_FLOAT_EQ(panel->title->localScale().x, 0);
+        const float step = 0.05f;
+        int frames = 0;
+        float peak = 0;
+        while (panel->opening() && frames < 100) {
+            world_.Tick(step);
+            ++frames;
+            peak = std::max(peak, panel->title->localScale().x);
+            if (std::fabs(panel->openTime() - panel->bandSeconds) < 1e-4f) {
+                EXPECT_NEAR(panel->band->localScale().y, 1, 1e-5f);
+            }
+            if (panel->openTime() < panel->bandSeconds - 1e-4f) {
+                EXPECT_LT(panel->band->localScale().y, 1);
+            }
+        }
+        EXPECT_NEAR(frames * step, panel->openSeconds(), step / 2);
+        EXPECT_GT(peak, 1.05f) << "the title drops in from larger";
+        EXPECT_NEAR(panel->title->localScale().x, 1, 1e-5f);
+        EXPECT_NEAR(panel->band->localScale().y, 1, 1e-5f);
+        world_.Tick(step);
+        EXPECT_NEAR(panel->title->localScale().x, 1, 1e-5f);
+        EXPECT_TRUE(panel->isOpen());
+        panel->StartLevel();
+        EXPECT_FALSE(panel->isOpen());
+    }
+    zk::Time::SetTimeScale(1);
 }
 
 // The opening ease: 0 at the start, overshoots, 1 at the end.

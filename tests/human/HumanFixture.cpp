@@ -11,8 +11,10 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderModule.h"
+#include "game/app/ObjectsManager.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
+#include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/human/RagdollJoint.h"
@@ -47,6 +49,8 @@ void RegisterOnce() {
     RegisterHumanTypes();
     zk::ComponentRegistry::Register<ZarvikPlayer>();
     zk::ComponentRegistry::Register<ZarvikEnemy>();
+    zk::ComponentRegistry::Register<ObjectsManager>();
+    RegisterEffectTypes();
 }
 
 zarvik::ZarvikHuman* MakeHuman(zk::World& world, zk::GameObject* parent) {

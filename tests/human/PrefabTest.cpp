@@ -22,8 +22,8 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 TEST(HumanPrefab, CommittedPrefabsMatchTheBuildStep) {
-    const fs::path out = fs::temp_directory_path() /
-                         ("zarvik_prefabs_" + std::to_string(std::random_device{}()));
+    const fs::path out =
+        fs::temp_directory_path() / ("zarvik_prefabs_" + std::to_string(std::random_device{}()));
     fs::create_directories(out);
     const std::string cmd = std::string(ZK_BINARY_DIR) + "/tools/humanprefab/humanprefab " +
                             ZK_SOURCE_DIR + "/assets " + out.string() + " > /dev/null";

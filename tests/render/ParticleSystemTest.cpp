@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 
@@ -103,6 +104,49 @@ TEST(ParticleSystem, GravitySpacesAndLifetimeModules) {
                 1e-3);
     EXPECT_NEAR(worldSpace->gameObject().GetComponent<ParticleSystemRenderer>()->bounds().center.x,
                 0, 1e-3);
+}
+
+// Drops thrown up and out from 1 m above a floor at 0.25 m die where they
+// cross it, and only that step lists them; a step that does nothing lists
+// nothing, so a reader once per frame never counts one twice. In local space
+// the plane is still a world height.
+TEST(ParticleSystem, CollisionPlaneKillsDropsWhereTheyLandAndListsThemOnce) {
+    for (auto space :
+         {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
+        World world;
+        ParticleSystem* ps = MakeBurst(world, 20, 5);
+        ps->main.simulationSpace = space;
+        ps->main.gravityModifier = 1;
+        ps->shape.angle = 30;
+        ps->transform().SetPosition({3, 1, 0});
+        ps->transform().SetRotation(Quaternion::Euler(-60, 0, 0));  // +z tilted up
+        ps->collision.enabled = true;
+        ps->collision.planeHeight = 0.25f;
+        ps->gameObject().SetActive(true);
+        int landed = 0;
+        for (int i = 0; i < 100; ++i) {  // 2 s: every drop is down
+            world.Tick(kFrame);
+            for (const ParticleLanding& l : ps->landings()) {
+                EXPECT_NEAR(l.position.y, 0.25f, 1e-4f);
+                EXPECT_LT(l.velocity.y, 0);
+                EXPECT_GT(l.size, 0);
+                // Within a throw's reach of the emitter, in world space.
+                EXPECT_LT((Vector3{l.position.x, 0, l.position.z} - Vector3{3, 0, 0}).magnitude(),
+                          2.5f);
+            }
+            landed += static_cast<int>(ps->landings().size());
+            for (const Particle& p : ps->particles()) {
+                const Vector3 w = space == ParticleSystemSimulationSpace::World
+                                      ? p.position
+                                      : ps->transform().TransformPoint(p.position);
+                EXPECT_GE(w.y, 0.25f - 1e-4f) << "a drop under the floor";
+            }
+        }
+        EXPECT_EQ(landed, 20) << static_cast<int>(space);
+        EXPECT_EQ(ps->particleCount(), 0);
+        ps->Simulate(0);
+        EXPECT_TRUE(ps->landings().empty());
+    }
 }
 
 TEST(ParticleSystem, PlayAndStopReachChildSystems) {

@@ -2,9 +2,11 @@
 #include "tests/services/ServiceFixture.h"
 
 #include "engine/audio/AudioClip.h"
+#include "game/services/MaxSdkManager.h"
 #include "game/services/OdeeoManager.h"
 #include "game/services/sdk/LocalAudioAdIcon.h"
 #include "game/services/sdk/LocalAudioAds.h"
+#include "game/services/sdk/ServiceConfig.h"
 
 namespace zarvik::test {
 namespace {
@@ -66,6 +68,35 @@ TEST_F(AudioAdTest, IconAdPlaysAtTheBottomLeftWithItsCallbacks) {
     EXPECT_EQ(LogCount("AdOnClose callback with reason: Finished"), 1);
     Frames(1);
     EXPECT_FALSE(icon->icon()->activeInHierarchy());
+}
+
+// The icon keeps its offset from the bottom edge, or from the banner's top
+// while the mediation on the same object shows a banner, and follows the
+// banner as it comes and goes.
+TEST_F(AudioAdTest, IconSitsAboveTheBannerWhileOneShows) {
+    auto* ads = services_->AddComponent<MaxSdkManager>();
+    OdeeoManager* m = Make();
+    ads->Initialize(nullptr);
+    m->Initialize("id-1");
+    Seconds(0.6);
+    ASSERT_TRUE(ads->initialized && m->initialized);
+    const auto& audio = ServiceConfig::Get().audioAds;
+    const int banner = ServiceConfig::Get().adMediation.bannerHeight;
+    const auto offsetY = [&] { return sdk(m).placement(audio.iconPlacementId)->offsetY; };
+    EXPECT_EQ(offsetY(), audio.iconOffsetY);
+    ads->CreateBanner();
+    ads->ShowBanner();
+    Frames(1);
+    EXPECT_EQ(offsetY(), audio.iconOffsetY + banner);
+    EXPECT_EQ(m->IconOffsetY(true), offsetY());
+    // A level end asks for the position again: still above the banner.
+    m->Initialize("id-1");
+    Frames(1);
+    EXPECT_EQ(offsetY(), audio.iconOffsetY + banner);
+    ads->HideBanner();
+    Frames(1);
+    EXPECT_EQ(offsetY(), audio.iconOffsetY);
+    EXPECT_EQ(sdk(m).placement(audio.iconPlacementId)->offsetX, audio.iconOffsetX);
 }
 
 TEST_F(AudioAdTest, FailedInitialisationIsLoggedAndALaterCallSucceeds) {

@@ -166,6 +166,28 @@ TEST_F(OverlayRenderTest, AudioIconShowsBottomLeftAtItsOffsetsWhilePlaying) {
     EXPECT_FALSE(Near(after.at(12 + 38, 44 + 60), purple.r, purple.g, purple.b));
 }
 
+// With a banner along the bottom (170 units, 85 px here) the icon stands on
+// it at its own offset: wholly above the banner, none of it behind.
+TEST_F(OverlayRenderTest, AudioIconSitsAboveTheBannerWhileOneShows) {
+    auto* ads = services_->AddComponent<MaxSdkManager>();
+    auto* audio = services_->AddComponent<OdeeoManager>();
+    ads->Initialize(nullptr);
+    audio->Initialize("0f8fad5b-d9cb-469f-a165-70867728950e");
+    Seconds(0.6);
+    ads->CreateBanner();
+    ads->ShowBanner();
+    audio->PlayIconAd();
+    Seconds(0.5);
+    zk::Image image = Shot("audio_icon_banner.png");
+    const zk::Color32 purple{140, 51, 217, 255};
+    const int bannerTop = 85, iconBottom = bannerTop + 44;
+    EXPECT_TRUE(Near(image.at(12 + 38, 40), 31, 89, 191, 12)) << "the banner";
+    EXPECT_TRUE(Near(image.at(12 + 38, iconBottom + 60), purple.r, purple.g, purple.b))
+        << "the icon";
+    for (int y = 0; y < iconBottom - 2; y += 4)
+        EXPECT_FALSE(Near(image.at(12 + 38, y), purple.r, purple.g, purple.b)) << "y " << y;
+}
+
 TEST_F(OverlayRenderTest, ReviewDialogShowsFiveStarsAndAStarEndsTheFlow) {
     auto* review = services_->AddComponent<ReviewManager>();
     review->OpenReview();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +173,47 @@ TEST(Text, DrawsOnScreenPixelsAtTheCanvasScale) {
     Canvas::DrawAll(scene.world, list);
     EXPECT_EQ(list.batches[0].texture, atlas->texture());
     EXPECT_EQ(list.vertices.size(), 3u * 6u);
+}
+
+// An outline is the glyphs again in its colour beneath the text, shifted by
+// its width (6 units, 3 px here) in eight directions, on whole pixels; with
+// no width there is none.
+TEST(Text, OutlineDrawsTheGlyphsBeneathInEightDirections) {
+    test::UiTestScene scene(0.5f);
+    RectTransform* rt = scene.AddRect("Level", nullptr, {0.3f, 0.2f}, {400, 100});
+    auto* text = rt->gameObject().AddComponent<Text>();
+    text->SetText("Lv 1");
+    text->SetFontSize(60);
+    text->SetColor(Color(1, 1, 1, 0.5f));
+    UiDrawList plain;
+    Canvas::DrawAll(scene.world, plain);
+    ASSERT_EQ(plain.vertices.size(), 3u * 6u);
+
+    text->SetOutline(Color(0, 0, 0.2f, 0.8f), 6);
+    UiDrawList list;
+    Canvas::DrawAll(scene.world, list);
+    ASSERT_EQ(list.vertices.size(), 9u * 3u * 6u);
+    const size_t copy = 3 * 6;
+    // The text itself comes last, where it was without the outline.
+    for (size_t i = 0; i < copy; ++i) {
+        const UiVertex& v = list.vertices[8 * copy + i];
+        EXPECT_EQ(v.position.x, plain.vertices[i].position.x);
+        EXPECT_EQ(v.position.y, plain.vertices[i].position.y);
+        EXPECT_EQ(v.color.a, plain.vertices[i].color.a);
+    }
+    std::vector<std::pair<int, int>> shifts;
+    for (size_t k = 0; k < 8; ++k) {
+        const UiVertex& v = list.vertices[k * copy];
+        EXPECT_EQ(v.color.b, 51);
+        EXPECT_EQ(v.color.a, 102);  // 0.8 of the text's own 0.5
+        const float dx = v.position.x - plain.vertices[0].position.x;
+        const float dy = v.position.y - plain.vertices[0].position.y;
+        EXPECT_TRUE(Whole(dx) && Whole(dy));
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 3, 0.2f);
+        shifts.emplace_back(static_cast<int>(dx), static_cast<int>(dy));
+    }
+    std::sort(shifts.begin(), shifts.end());
+    EXPECT_EQ(std::unique(shifts.begin(), shifts.end()), shifts.end()) << "eight directions";
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// Cuts that read: red wound caps under the skin, and blood whose drops fall,
+// die on the floor and leave marks there, a bounded ring of them under the
+// level, gone with the level.
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/app/Main.h"
+#include "game/app/ObjectsManager.h"
+#include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikEnemy.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/effects/BloodMarks.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/SkinnedMeshWeight.h"
+#include "game/human/ZarvikHuman.h"
+#include "tests/human/HumanFixture.h"
+
+namespace zarvik::test {
+namespace {
+
+// The pool with the three blood effects, as the boot scene has it.
+ObjectsManager* MakePool(zk::World& world) {
+    zk::GameObject* pool = world.CreateGameObject("ObjectsManager");
+    pool->SetActive(false);
+    for (const char* name : {"BloodExplosionSpiky", "BloodSplatDirectional", "Blood"}) {
+        auto prefab = zk::Assets::Load<zk::Prefab>(std::string("Prefabs/") + name);
+        zk::GameObject* copy = world.Instantiate(*prefab->root, &pool->transform());
+        copy->SetActive(false);
+        copy->SetName(name);
+    }
+    auto* objects = pool->AddComponent<ObjectsManager>();
+    pool->SetActive(true);
+    return objects;
+}
+
+// The body's second submesh, the wound caps, draws in the wound's red for
+// the player and the enemy alike, under each one's own body colour.
+TEST(Blood, WoundCapsDrawRedUnderEitherBodyColour) {
+    HumanWorld w;
+    for (ZarvikHuman* h : {w.SpawnPlayer({0, 0, 0}), w.SpawnEnemy({2, 0, 0})}) {
+        ASSERT_NE(h, nullptr);
+        zk::SkinnedMeshRenderer* body = h->weight->renderer();
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->sharedMesh()->subMeshCount(), 2);
+        const auto materials = body->sharedMaterials();
+        ASSERT_EQ(materials.size(), 2u);
+        EXPECT_NE(materials[0]->name, materials[1]->name);
+        const zk::Color red = materials[1]->color();
+        EXPECT_GT(red.r, 0.6f);
+        EXPECT_LT(red.g, 0.2f);
+        EXPECT_LT(red.b, 0.2f);
+    }
+}
+
+TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
+    HumanWorld w;
+    ObjectsManager* saved = Main::objects;
+    ZarvikLevel* savedLevel = Main::level;
+    Main::objects = MakePool(w.world);
+    zk::GameObject* levelObject = w.world.CreateGameObject("Level");
+    auto* level = levelObject->AddComponent<ZarvikLevel>();
+    level->useBlood = true;
+    Main::level = level;
+    ZarvikEnemy* owner = nullptr;
+    ZarvikHuman* h = w.SpawnEnemy({0, 0, 0}, &owner);
+    ASSERT_NE(h, nullptr);
+    BloodMarks* marks = BloodMarks::On(*levelObject);
+    EXPECT_EQ(BloodMarks::On(*levelObject), marks);  // one set per level
+    marks->maxMarks = 12;
+
+    ZarvikAttackData hit;
+    hit.toUnit = h;
+    hit.toJoint = h->head.get();
+    hit.toPoint = h->head->transform().position();
+    owner->Damage(hit);
+    w.Run(0.4f);
+    EXPECT_GT(marks->count(), 0) << "the first drops are down";
+    w.Run(2.6f);
+    // Two throws and a fountain, many more drops than the ring holds.
+    EXPECT_EQ(marks->count(), 12);
+    // Flat on the floor's top (y = 0), a little above it (the ray test is good to
+    // about a centimetre).
+    auto* filter = marks->gameObject().GetComponent<zk::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    const auto& vertices = filter->sharedMesh()->vertices();
+    ASSERT_EQ(vertices.size(), 12u * 4);
+    for (const zk::Vector3& v : vertices) {
+        EXPECT_GT(v.y, 0.001f);
+        EXPECT_LT(v.y, 0.02f);
+    }
+    // No drop hangs under the floor.
+    for (zk::ParticleSystem* ps :
+         Main::objects->gameObject().GetComponentsInChildren<zk::ParticleSystem>(true))
+        for (const zk::Particle& p : ps->particles()) EXPECT_GT(p.position.y, -1e-3f);
+
+    zk::Ref<BloodMarks> kept = marks;
+    w.world.Destroy(levelObject);
+    w.Run(0.1f);
+    EXPECT_FALSE(kept) << "the marks go with their level";
+    zk::GameObject* next = w.world.CreateGameObject("Level");
+    EXPECT_EQ(BloodMarks::On(*next)->count(), 0);
+
+    Main::objects = saved;
+    Main::level = savedLevel;
+}
+
+}  // namespace
+}  // namespace zarvik::test
