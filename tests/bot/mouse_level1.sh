@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays level 1 windowed under Xvfb with real mouse events (xdotool): press
 # low in the window, drag upward (walk toward the enemy ahead), hold, release,
-# press again, a few times. Usage: mouse_level1.sh <zarvik> <out dir>
+# press again, for as long as the game runs: a slow machine (a sanitizer build
+# on a loaded host) needs more strokes in the same game time.
+# Usage: mouse_level1.sh <zarvik> <out dir>
 set -u
 zarvik=$1
 out=$2
@@ -16,7 +18,7 @@ for _ in $(seq 1 50); do
 done
 [ -s "$out/display" ] || { echo "no display"; exit 1; }
 export DISPLAY=:$(head -1 "$out/display")
-"$zarvik" --level-table LevelTables/Main --seconds 25 --data-dir "$out/data" \
+"$zarvik" --level-table LevelTables/Main --seconds 40 --data-dir "$out/data" \
   --report "$out/report.json" >"$out/log" 2>&1 &
 game=$!
 for _ in $(seq 1 50); do
@@ -29,14 +31,14 @@ sleep 2
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 x0=$((X + WIDTH / 2))
 y0=$((Y + HEIGHT * 5 / 6))
-for _ in 1 2 3 4 5 6; do
-  xdotool mousemove "$x0" "$y0" mousedown 1
+while kill -0 "$game" 2>/dev/null; do
+  xdotool mousemove "$x0" "$y0" mousedown 1 2>/dev/null || break
   for k in $(seq 1 10); do
-    xdotool mousemove "$x0" $((y0 - 6 * k))
+    xdotool mousemove "$x0" $((y0 - 6 * k)) 2>/dev/null
     sleep 0.1
   done
   sleep 1.2
-  xdotool mouseup 1
+  xdotool mouseup 1 2>/dev/null
   sleep 0.4
 done
 wait $game
