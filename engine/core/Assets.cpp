@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -158,11 +157,37 @@ void Assets::Clear() {
 std::optional<std::string> Assets::ReadText(std::string_view fileName) {
     auto file = Resolve(fileName, {""});
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    auto text = ReadFile(*file, error);
+    if (!text) Log::Error("[Assets.ReadText] " + std::string(fileName) + ": " + error);
+    return text;
+}
+
+std::optional<std::string> Assets::ReadFile(const fs::path& file, std::string& error,
+                                            size_t maxBytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) {
+        error = "cannot read";
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(size) > maxBytes) {
+        error = std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " an asset may have";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::beg);
+    std::string data(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(data.data(), size)) {
+        error = "cannot read";
+        return std::nullopt;
+    }
+    return data;
 }
 
 }  // namespace zk

@@ -71,6 +71,13 @@ public:
 
     /// Whole text of a file below the root (name includes the extension).
     static std::optional<std::string> ReadText(std::string_view fileName);
+    /// The largest asset file read; bigger files are refused, not allocated.
+    static constexpr size_t kMaxFileBytes = size_t{256} << 20;
+    /// Whole content of a resolved file; nothing (with `error` set) when it
+    /// cannot be read or is larger than maxBytes.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file,
+                                               std::string& error,
+                                               size_t maxBytes = kMaxFileBytes);
 
 private:
     static void RegisterAny(std::type_index type, std::vector<std::string> extensions,
@@ -97,14 +104,19 @@ struct Asset {
 
 template <class T>
 struct FieldTraits<Asset<T>> {
-    static void Save(const Asset<T>& v, Json& out, SaveContext&) {
-        out = v.name.empty() ? Json(nullptr) : Json(v.name);
+    static void Save(const Asset<T>& v, Json& out, SaveContext& ctx) {
+        if (v.name.empty())
+            json::SetNull(out);
+        else
+            FieldTraits<std::string>::Save(v.name, out, ctx);
     }
-    static void Load(Asset<T>& v, const Json& in, LoadContext&) {
-        if (in.is_string())
-            v.Set(in.get<std::string>());
-        else if (in.is_null())
+    static void Load(Asset<T>& v, const Json& in, LoadContext& ctx) {
+        if (json::Kind(in) == JsonKind::String)
+            v.Set(json::String(in));
+        else if (json::Kind(in) == JsonKind::Null)
             v = {};
+        else
+            ctx.Mismatch("an asset name", in);
     }
     static void Copy(Asset<T>& d, const Asset<T>& s, const CloneContext&) { d = s; }
 };

@@ -19,20 +19,25 @@ int RefTargetId(const T* target, const SaveContext& ctx, int& index);
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Save(const Ref<T>& v, Json& out, SaveContext& ctx) {
-        out = nullptr;
+        json::SetNull(out);
         const T* t = v.get();
         if (!t) return;
         int index = 0;
         int id = detail::RefTargetId<T>(t, ctx, index);
         if (id < 0) return;
-        out = Json{{"id", id}};
-        if (index > 0) out["index"] = index;
+        FieldTraits<int>::Save(id, json::Member(out, "id"), ctx);
+        if (index > 0) FieldTraits<int>::Save(index, json::Member(out, "index"), ctx);
     }
     static void Load(Ref<T>& v, const Json& in, LoadContext& ctx) {
         v = nullptr;
-        if (in.is_null()) return;
-        if (in.is_string() && in.get<std::string>().empty()) return;
-        ctx.pending.push_back({&v, in, &detail::ResolveRef<T>});
+        const JsonKind kind = json::Kind(in);
+        if (kind == JsonKind::Null) return;
+        if (kind == JsonKind::String && json::String(in).empty()) return;
+        if (kind != JsonKind::String && kind != JsonKind::Object) {
+            ctx.Mismatch("a reference {\"id\": N} or a path", in);
+            return;
+        }
+        ctx.pending.push_back({&v, &in, &detail::ResolveRef<T>, ctx.path()});
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, const CloneContext& ctx) {
         T* t = s.get();

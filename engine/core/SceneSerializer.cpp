@@ -1,6 +1,7 @@
 #include "engine/core/SceneSerializer.h"
 
-#include <fstream>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -12,22 +13,39 @@ namespace zk {
 
 namespace {
 
+// Deeper trees are refused: the builder recurses once per level, and no
+// authored rig comes close.
+constexpr int kMaxNodeDepth = 100;
+// Prefabs that place prefabs that place prefabs...: deeper chains are refused.
+constexpr size_t kMaxPrefabNesting = 16;
+
+// Names of the prefabs being built, outermost first, to catch a prefab that
+// (through others) places itself.
+std::vector<std::string>& PrefabsInProgress() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
 void ApplyTransform(GameObject& go, const Json& node, LoadContext& ctx) {
     Transform& t = go.transform();
     if (auto it = node.find("position"); it != node.end()) {
+        LoadPathScope at(ctx, "position");
         Vector3 p = t.localPosition();
         FieldTraits<Vector3>::Load(p, *it, ctx);
         t.SetLocalPosition(p);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
+        LoadPathScope at(ctx, "rotation");
         Quaternion q = t.localRotation();
         FieldTraits<Quaternion>::Load(q, *it, ctx);
         t.SetLocalRotation(q);
     }
     if (auto it = node.find("scale"); it != node.end()) {
+        LoadPathScope at(ctx, "scale");
         Vector3 s = t.localScale();
         if (it->is_number()) {
-            float u = it->get<float>();
+            float u = s.x;
+            FieldTraits<float>::Load(u, *it, ctx);
             s = {u, u, u};
         } else {
             FieldTraits<Vector3>::Load(s, *it, ctx);
@@ -42,96 +60,137 @@ Component* FindByTypeName(GameObject& go, const std::string& typeName) {
     return nullptr;
 }
 
-std::unique_ptr<GameObject> Build(const Json& node, LoadContext& ctx, bool& ok) {
+// Reads node[key] through the field traits when present.
+template <class T>
+bool ReadKey(const Json& node, const char* key, T& out, LoadContext& ctx) {
+    auto it = node.find(key);
+    if (it == node.end()) return false;
+    LoadPathScope at(ctx, key);
+    const int before = ctx.errors;
+    FieldTraits<T>::Load(out, *it, ctx);
+    return ctx.errors == before;
+}
+
+void BuildComponents(GameObject& go, const Json& comps, bool fromPrefab, LoadContext& ctx,
+                     bool& ok) {
+    LoadPathScope at(ctx, "components");
+    if (!ctx.Expect(comps, JsonKind::Array)) return;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        LoadPathScope item(ctx, i);
+        const Json& cj = comps[i];
+        if (!ctx.Expect(cj, JsonKind::Object)) continue;
+        std::string typeName;
+        if (!ReadKey(cj, "type", typeName, ctx)) {
+            ok = false;
+            continue;
+        }
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (!type || !type->create) {
+            Log::Error("[SceneSerializer.Build] " + ctx.source + ": unknown component type \"" +
+                       typeName + "\"");
+            ok = false;
+            continue;
+        }
+        Component* c = fromPrefab ? FindByTypeName(go, typeName) : nullptr;
+        if (!c) c = go.AttachComponent(std::unique_ptr<Component>(type->create()));
+        bool enabled = c->enabled();
+        if (ReadKey(cj, "enabled", enabled, ctx)) c->SetEnabled(enabled);
+        type->fields.Load(c, cj, ctx);
+    }
+}
+
+std::unique_ptr<GameObject> Build(const Json& node, LoadContext& ctx, bool& ok, int depth) {
     if (!node.is_object()) {
-        Log::Error("[SceneSerializer.Build] " + ctx.source + ": a node must be an object");
+        ctx.Mismatch("a node object", node);
+        ok = false;
+        return nullptr;
+    }
+    if (depth > kMaxNodeDepth) {
+        ctx.Error("children nested more than " + std::to_string(kMaxNodeDepth) + " deep");
         ok = false;
         return nullptr;
     }
     std::unique_ptr<GameObject> go;
     bool fromPrefab = false;
-    if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
-        auto prefab = Assets::Load<Prefab>(it->get<std::string>());
+    std::string prefabName;
+    if (ReadKey(node, "prefab", prefabName, ctx)) {
+        auto prefab = Assets::Load<Prefab>(prefabName);
         if (!prefab || !prefab->root) {
             Log::Error("[SceneSerializer.Build] " + ctx.source + ": missing prefab \"" +
-                       it->get<std::string>() + "\"");
+                       prefabName + "\"");
             ok = false;
             return nullptr;
         }
         go = SceneSerializer::CloneDetached(*prefab->root);
         fromPrefab = true;
     } else {
-        go = std::make_unique<GameObject>(node.value("name", std::string("GameObject")));
+        go = std::make_unique<GameObject>("GameObject");
     }
-    if (fromPrefab && node.contains("name")) go->SetName(node["name"].get<std::string>());
-    if (auto it = node.find("tag"); it != node.end() && it->is_string())
-        go->SetTag(it->get<std::string>());
-    if (auto it = node.find("layer"); it != node.end() && it->is_number())
-        go->SetLayer(it->get<int>());
-    if (auto it = node.find("active"); it != node.end() && it->is_boolean())
-        go->SetActive(it->get<bool>());
+    std::string name;
+    if (ReadKey(node, "name", name, ctx)) go->SetName(name);
+    std::string tag;
+    if (ReadKey(node, "tag", tag, ctx)) go->SetTag(tag);
+    int layer = go->layer();
+    if (ReadKey(node, "layer", layer, ctx)) go->SetLayer(layer);
+    bool active = go->activeSelf();
+    if (ReadKey(node, "active", active, ctx)) go->SetActive(active);
     ApplyTransform(*go, node, ctx);
-    if (auto it = node.find("id"); it != node.end() && it->is_number_integer())
-        ctx.byId[it->get<int>()] = go.get();
+    int id = 0;
+    if (ReadKey(node, "id", id, ctx)) ctx.byId[id] = go.get();
 
-    if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
-        for (const Json& cj : *comps) {
-            std::string typeName = cj.value("type", std::string());
-            const ComponentType* type = ComponentRegistry::Find(typeName);
-            if (!type || !type->create) {
-                Log::Error("[SceneSerializer.Build] " + ctx.source + ": unknown component type \"" +
-                           typeName + "\"");
-                ok = false;
-                continue;
+    if (auto comps = node.find("components"); comps != node.end())
+        BuildComponents(*go, *comps, fromPrefab, ctx, ok);
+    if (auto kids = node.find("children"); kids != node.end()) {
+        LoadPathScope at(ctx, "children");
+        if (ctx.Expect(*kids, JsonKind::Array)) {
+            for (size_t i = 0; i < kids->size(); ++i) {
+                LoadPathScope item(ctx, i);
+                if (auto child = Build((*kids)[i], ctx, ok, depth + 1))
+                    go->AdoptChild(std::move(child));
             }
-            Component* c = fromPrefab ? FindByTypeName(*go, typeName) : nullptr;
-            if (!c) c = go->AttachComponent(std::unique_ptr<Component>(type->create()));
-            if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean())
-                c->SetEnabled(e->get<bool>());
-            type->fields.Load(c, cj, ctx);
-        }
-    }
-    if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) {
-        for (const Json& kj : *kids) {
-            if (auto child = Build(kj, ctx, ok)) go->AdoptChild(std::move(child));
         }
     }
     return go;
 }
 
+GameObject* FindByPath(const std::string& path, const std::vector<GameObject*>& roots) {
+    if (roots.size() == 1) {
+        Transform* t = roots[0]->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    // In a scene the first part of a path names a root.
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (GameObject* r : roots)
+        if (r->name() == head) {
+            Transform* t = slash == std::string::npos
+                               ? &r->transform()
+                               : r->transform().Find(path.substr(slash + 1));
+            return t ? &t->gameObject() : nullptr;
+        }
+    return nullptr;
+}
+
 void ResolvePending(LoadContext& ctx, const std::vector<GameObject*>& roots) {
     for (auto& p : ctx.pending) {
+        const Json& value = *p.value;
         GameObject* target = nullptr;
         int index = 0;
-        if (p.value.is_object()) {
-            auto id = p.value.find("id");
-            if (id != p.value.end() && id->is_number_integer()) {
-                auto it = ctx.byId.find(id->get<int>());
+        LoadContext at;  // reports under the reference's own path
+        at.source = ctx.source;
+        at.Enter(p.path);
+        if (value.is_object()) {
+            int id = 0;
+            if (ReadKey(value, "id", id, at)) {
+                auto it = ctx.byId.find(id);
                 if (it != ctx.byId.end()) target = it->second;
             }
-            index = p.value.value("index", 0);
-        } else if (p.value.is_string()) {
-            std::string path = p.value.get<std::string>();
-            if (roots.size() == 1) {
-                Transform* t = roots[0]->transform().Find(path);
-                target = t ? &t->gameObject() : nullptr;
-            } else {
-                // In a scene the first part of a path names a root.
-                size_t slash = path.find('/');
-                std::string head = path.substr(0, slash);
-                for (GameObject* r : roots)
-                    if (r->name() == head) {
-                        Transform* t = slash == std::string::npos
-                                           ? &r->transform()
-                                           : r->transform().Find(path.substr(slash + 1));
-                        target = t ? &t->gameObject() : nullptr;
-                        break;
-                    }
-            }
+            ReadKey(value, "index", index, at);
+        } else if (value.is_string()) {
+            target = FindByPath(value.get<std::string>(), roots);
         }
-        if (!target)
-            Log::Error("[SceneSerializer.Resolve] " + ctx.source + ": unresolved reference " +
-                       p.value.dump());
+        ctx.errors += at.errors;
+        if (!target) at.Error("unresolved reference " + json::Describe(value));
         p.resolve(p.field, target, index);
     }
     ctx.pending.clear();
@@ -195,10 +254,15 @@ std::vector<std::unique_ptr<GameObject>> SceneSerializer::BuildScene(const Json&
     ctx.source = source;
     bool ok = true;
     std::vector<std::unique_ptr<GameObject>> roots;
-    if (doc.is_object() && doc.contains("objects")) {
-        for (const Json& node : doc["objects"])
-            if (auto go = Build(node, ctx, ok)) roots.push_back(std::move(go));
-    } else if (auto go = Build(doc, ctx, ok)) {
+    if (const Json* objects = json::Find(doc, "objects")) {
+        LoadPathScope at(ctx, "objects");
+        if (ctx.Expect(*objects, JsonKind::Array)) {
+            for (size_t i = 0; i < objects->size(); ++i) {
+                LoadPathScope item(ctx, i);
+                if (auto go = Build((*objects)[i], ctx, ok, 0)) roots.push_back(std::move(go));
+            }
+        }
+    } else if (auto go = Build(doc, ctx, ok, 0)) {
         roots.push_back(std::move(go));
     }
     std::vector<GameObject*> raw;
@@ -206,6 +270,17 @@ std::vector<std::unique_ptr<GameObject>> SceneSerializer::BuildScene(const Json&
     ResolvePending(ctx, raw);
     if (!ok) roots.clear();
     return roots;
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneSerializer::BuildSceneText(
+    std::string_view text, const std::string& source) {
+    Json doc;
+    std::string error;
+    if (!json::Parse(text, doc, error)) {
+        Log::Error("[SceneSerializer.Build] " + source + ": " + error);
+        return {};
+    }
+    return BuildScene(doc, source);
 }
 
 Json SceneSerializer::SaveNode(const GameObject& root) {
@@ -223,16 +298,31 @@ std::unique_ptr<GameObject> SceneSerializer::CloneDetached(const GameObject& ori
 void SceneSerializer::RegisterPrefabLoader() {
     Assets::RegisterLoader<Prefab>(
         {".json"}, [](const std::filesystem::path& file, const std::string& name) {
-            std::ifstream in(file);
-            Json doc = Json::parse(in, nullptr, false);
-            if (doc.is_discarded()) {
-                Log::Error("[Assets.Load] malformed JSON in \"" + name + "\"");
+            std::vector<std::string>& building = PrefabsInProgress();
+            auto cycle = std::find(building.begin(), building.end(), name);
+            if (cycle != building.end() || building.size() >= kMaxPrefabNesting) {
+                std::string chain;
+                for (auto it = cycle != building.end() ? cycle : building.begin();
+                     it != building.end(); ++it)
+                    chain += *it + " -> ";
+                Log::Error("[SceneSerializer.Build] " +
+                           std::string(cycle != building.end() ? "prefab cycle: "
+                                                               : "prefabs nested too deep: ") +
+                           chain + name);
                 return std::shared_ptr<Prefab>();
             }
-            auto root = BuildNode(doc, name);
-            if (!root) return std::shared_ptr<Prefab>();
+            std::string error;
+            auto text = Assets::ReadFile(file, error);
+            if (!text) {
+                Log::Error("[Assets.Load] " + name + ": " + error);
+                return std::shared_ptr<Prefab>();
+            }
+            building.push_back(name);
+            auto roots = BuildSceneText(*text, name);
+            building.pop_back();
+            if (roots.size() != 1) return std::shared_ptr<Prefab>();
             auto prefab = std::make_shared<Prefab>();
-            prefab->root = std::move(root);
+            prefab->root = std::move(roots[0]);
             return prefab;
         });
 }

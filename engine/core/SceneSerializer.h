@@ -11,6 +11,7 @@
 // of the file ("." is the root itself). A scene file is {"objects": [nodes]}.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldTable.h"
@@ -25,6 +26,10 @@ public:
     /// Builds every root of a scene document ({"objects": [...]}) or of a single node.
     static std::vector<std::unique_ptr<GameObject>> BuildScene(const Json& doc,
                                                                const std::string& source);
+    /// Parses JSON text (depth-limited) and builds it as BuildScene does;
+    /// empty (logged) when the text is no JSON.
+    static std::vector<std::unique_ptr<GameObject>> BuildSceneText(std::string_view text,
+                                                                   const std::string& source);
     /// Writes a tree as a node, with ids for references inside it.
     static Json SaveNode(const GameObject& root);
     /// Copies a tree outside any world, remapping references inside it.
