@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataDirLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefab.h"
@@ -93,7 +94,8 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
     return j;
 }
 
-void WriteReport(const LaunchOptions& options, const zk::World& world,
+// False (logged) when the report could not be written whole.
+bool WriteReport(const LaunchOptions& options, const zk::World& world,
                  const FramingRecorder* framing, const zk::StepAllocationProbe& probe,
                  const MemorySamples& memory) {
     nlohmann::ordered_json out;
@@ -103,7 +105,10 @@ void WriteReport(const LaunchOptions& options, const zk::World& world,
     out["scaledTime"] = c.time;
     out["fixedSteps"] = c.fixedStepCount;
     out["exitCode"] = zk::Application::exitCode();
+    // Errors are faults; refusals are the error lines services write by
+    // design (an ad asked for while one is loading) and are counted apart.
     out["errors"] = zk::Log::errorCount();
+    out["refusals"] = zk::Log::refusalCount();
     nlohmann::ordered_json run = RunReport::Get().ToJson();
     out["levels"] = run["levels"];
     out["levelStats"] = run["levelStats"];
@@ -114,8 +119,22 @@ void WriteReport(const LaunchOptions& options, const zk::World& world,
     out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
                      {"peakResidentMiB", memory.peakMiB},
                      {"residentMiBAtExit", double(zk::ProcessMemory::ResidentBytes()) / kMiB}};
-    std::ofstream file(options.report);
+    std::ofstream file(options.report, std::ios::trunc);
     file << out.dump(2) << "\n";
+    file.close();
+    if (!file) {
+        zk::Log::Error("[GameProgram.Run] could not write the report " + options.report);
+        return false;
+    }
+    return true;
+}
+
+// A file option must name a path whose folder exists, so that a long run
+// does not find out at its end.
+bool FolderExists(const std::string& file) {
+    std::error_code ec;
+    fs::path parent = fs::path(file).parent_path();
+    return parent.empty() || fs::is_directory(parent, ec);
 }
 
 }  // namespace
@@ -228,7 +247,7 @@ int GameProgram::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = LaunchOptions::Parse(args, error);
-    if (!parsed) return Fail(2, error + "\n" + LaunchOptions::Usage());
+    if (!parsed) return Fail(2, error + " (zarvik --help lists the options)");
     const LaunchOptions& options = *parsed;
     if (options.help) {
         std::fputs(LaunchOptions::Usage(), stdout);
@@ -243,6 +262,13 @@ int GameProgram::Run(int argc, char** argv) {
     zk::Random::InitState(options.seed);
     zk::NetworkReachability::Force(options.online);
     if (!options.dataDir.empty()) zk::Paths::SetDataDir(options.dataDir);
+    std::string lockError;
+    auto dataLock = zk::DataDirLock::Acquire(zk::Paths::dataDir(), lockError);
+    if (!dataLock) return Fail(6, lockError);
+    // (after the data folder exists: a report may be asked for inside it)
+    for (const std::string* file : {&options.report, &options.screenshot})
+        if (!file->empty() && !FolderExists(*file))
+            return Fail(2, "no folder for '" + *file + "' (zarvik --help lists the options)");
     zk::Prefs::Reload();
     zk::Assets::SetRoot(BuiltinAssets(argv[0]));
     zk::Assets::ClearSearchRoots();
@@ -287,9 +313,7 @@ int GameProgram::Run(int argc, char** argv) {
 
     auto bootText = zk::Assets::ReadText(options.boot + ".json");
     if (!bootText) return Fail(3, "cannot read the boot scene '" + options.boot + "'");
-    auto bootDoc = zk::Json::parse(*bootText, nullptr, false);
-    if (bootDoc.is_discarded()) return Fail(3, "the boot scene '" + options.boot + "' is not JSON");
-    auto roots = zk::SceneSerializer::BuildScene(bootDoc, options.boot);
+    auto roots = zk::SceneSerializer::BuildSceneText(*bootText, options.boot);
     if (roots.empty()) return Fail(3, "the boot scene '" + options.boot + "' could not be built");
 
     if (!options.levelTable.empty()) {
@@ -314,14 +338,18 @@ int GameProgram::Run(int argc, char** argv) {
 
     FrameLoop loop(options, world, window.get(), render, input);
     loop.Run();
-    if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot))
+    bool written = true;
+    if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot)) {
         zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
-
-    if (!options.report.empty()) WriteReport(options, world, framing, *probe, loop.memory());
+        written = false;
+    }
+    if (!options.report.empty())
+        written = WriteReport(options, world, framing, *probe, loop.memory()) && written;
     // Cached assets go while the world and the GL context still exist, not
     // during static destruction.
     zk::Assets::Clear();
     if (options.headless) UserData::SetClock(nullptr);
+    if (!written && zk::Application::exitCode() == 0) return 1;
     return zk::Application::exitCode();
 }
 

@@ -8,6 +8,7 @@ namespace {
 bool g_dev = false;
 int g_errors = 0;
 int g_warnings = 0;
+int g_refusals = 0;
 
 void DefaultSink(LogLevel level, std::string_view message) {
     const char* tag = level == LogLevel::Error     ? "error: "
@@ -40,6 +41,10 @@ void Log::Error(std::string_view message) {
     ++g_errors;
     Write(LogLevel::Error, message);
 }
+void Log::Refusal(std::string_view message) {
+    ++g_refusals;
+    Write(LogLevel::Error, message);
+}
 void Log::SetDevMode(bool dev) {
     g_dev = dev;
 }
@@ -57,8 +62,11 @@ int Log::errorCount() {
 int Log::warningCount() {
     return g_warnings;
 }
+int Log::refusalCount() {
+    return g_refusals;
+}
 void Log::ResetCounts() {
-    g_errors = g_warnings = 0;
+    g_errors = g_warnings = g_refusals = 0;
 }
 
 }  // namespace zk

@@ -1,8 +1,12 @@
 #pragma once
-// Logging. Messages carry their own "[Class.Method]" prefix. Editor-only
-// messages are written only in development mode (--dev); errors and
-// warnings are written in every build and counted, so tests and the
-// autoplay run can assert a clean log.
+// Logging: the one path for every module's messages (nothing writes to
+// stderr past it). Messages carry their own "[Class.Method]" prefix.
+// Editor-only messages are written only in development mode (--dev); errors
+// and warnings are written in every build and counted, so tests and the
+// autoplay run can assert a clean log. A refusal is an error line the game
+// writes by design in normal play (a service declining a request it cannot
+// serve yet): written as an error, counted apart so that real errors stand
+// out.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,7 @@ public:
     static void Info(std::string_view message);
     static void Warn(std::string_view message);
     static void Error(std::string_view message);
+    static void Refusal(std::string_view message);
 
     static void SetDevMode(bool dev);
     static bool devMode();
@@ -26,6 +31,7 @@ public:
     static Sink SetSink(Sink sink);
     static int errorCount();
     static int warningCount();
+    static int refusalCount();
     static void ResetCounts();
 };
 

@@ -1,13 +1,21 @@
 #pragma once
-// Persistent key-value preferences (strings and integers), one JSON file in
-// the data directory. Save writes a temporary file, syncs it, renames it over
-// the old one and syncs the directory, so a crash at any moment leaves either
-// the old or the new file, never a broken or missing one.
+// Persistent key-value preferences (strings and integers), one JSON text in
+// the data folder (prefs.json), behind a PrefsStorage. Save replaces the text
+// atomically, so a crash at any moment leaves either the old or the new one.
+//
+// Stored progress is never thrown away: text that cannot be parsed (or whose
+// parts have the wrong shape) is kept aside as prefs.json.bad-<time>, with an
+// error log, before anything new is written, and whatever could be read is
+// kept; a file that exists but cannot be read (no permission, a folder, an
+// I/O error) is never overwritten: the run keeps its preferences in memory.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace zk {
+
+class PrefsStorage;
 
 class Prefs {
 public:
@@ -18,11 +26,20 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Writes to disk now; false (and an error log) if the write failed.
+    /// Writes to the storage now; false (and an error log) if the write
+    /// failed or is refused because the stored text could not be read.
     static bool Save();
-    /// Forgets the in-memory state; the next access reads the file again.
+    /// Forgets the in-memory state; the next access reads the storage again.
     static void Reload();
+    /// Keeps a copy of the stored text as it was loaded beside it (a record
+    /// inside turned out damaged); returns its name, empty when none was made.
+    static std::string KeepLoadedCopy(std::string_view reason);
+    /// False while the stored text could not be read (saves are refused).
+    static bool writable();
     static std::filesystem::path filePath();
+    /// Replaces the storage (tests, other platforms); null restores the file
+    /// in the data folder. Reloads.
+    static void SetStorage(std::unique_ptr<PrefsStorage> storage);
 };
 
 }  // namespace zk

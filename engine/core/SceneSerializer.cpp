@@ -189,8 +189,12 @@ void ResolvePending(LoadContext& ctx, const std::vector<GameObject*>& roots) {
         } else if (value.is_string()) {
             target = FindByPath(value.get<std::string>(), roots);
         }
+        if (!target && at.errors == 0) {
+            std::string text = value.dump();
+            if (text.size() > 80) text = text.substr(0, 80) + "...";
+            at.Error("unresolved reference " + text);
+        }
         ctx.errors += at.errors;
-        if (!target) at.Error("unresolved reference " + json::Describe(value));
         p.resolve(p.field, target, index);
     }
     ctx.pending.clear();

@@ -2,8 +2,9 @@
 
 #include <epoxy/egl.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "engine/core/Log.h"
 
 namespace zk {
 
@@ -47,17 +48,17 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
     }
     if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] no EGL display\n");
+        Log::Warn("[EglHeadlessWindow.Create] no EGL display");
         return nullptr;
     }
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor)) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] eglInitialize failed\n");
+        Log::Warn("[EglHeadlessWindow.Create] eglInitialize failed");
         return nullptr;
     }
     if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] %s not available\n",
-                     gles ? "GLES" : "desktop GL");
+        Log::Warn(std::string("[EglHeadlessWindow.Create] ") + (gles ? "GLES" : "desktop GL") +
+                  " not available");
         eglTerminate(display);
         return nullptr;
     }
@@ -78,14 +79,14 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] no matching EGL config\n");
+        Log::Warn("[EglHeadlessWindow.Create] no matching EGL config");
         eglTerminate(display);
         return nullptr;
     }
     EGLContext context = CreateContext(display, config, gles);
     if (context == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] no %s context\n",
-                     gles ? "GLES 3.0" : "GL 3.3 core");
+        Log::Warn(std::string("[EglHeadlessWindow.Create] no ") +
+                  (gles ? "GLES 3.0" : "GL 3.3 core") + " context");
         eglTerminate(display);
         return nullptr;
     }
@@ -97,7 +98,7 @@ std::unique_ptr<EglHeadlessWindow> EglHeadlessWindow::Create(int width, int heig
         surfaceless = false;
     }
     if (!eglMakeCurrent(display, surface, surface, context)) {
-        std::fprintf(stderr, "[EglHeadlessWindow.Create] eglMakeCurrent failed\n");
+        Log::Warn("[EglHeadlessWindow.Create] eglMakeCurrent failed");
         eglDestroyContext(display, context);
         if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
         eglTerminate(display);

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 namespace zk {
@@ -15,7 +14,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, bool of
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "[SdlWindow.Create] SDL video: %s\n", SDL_GetError());
+        Log::Error(std::string("[SdlWindow.Create] SDL video: ") + SDL_GetError());
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -31,13 +30,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, bool of
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config.width, config.height, flags);
     if (!handle) {
-        std::fprintf(stderr, "[SdlWindow.Create] window: %s\n", SDL_GetError());
+        Log::Error(std::string("[SdlWindow.Create] window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(handle);
     if (!context) {
-        std::fprintf(stderr, "[SdlWindow.Create] GL 3.3 core context: %s\n", SDL_GetError());
+        Log::Error(std::string("[SdlWindow.Create] GL 3.3 core context: ") + SDL_GetError());
         SDL_DestroyWindow(handle);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;

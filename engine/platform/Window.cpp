@@ -1,7 +1,6 @@
 #include "engine/platform/Window.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/platform/EglHeadlessWindow.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
@@ -31,7 +30,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     if (config.headless) {
         window = EglHeadlessWindow::Create(config.width, config.height);
         if (!window) {
-            std::fprintf(stderr, "[Window.Create] EGL failed, trying SDL offscreen\n");
+            Log::Warn("[Window.Create] EGL failed, trying SDL offscreen");
             window = SdlWindow::Create(config, true);
         }
     } else {

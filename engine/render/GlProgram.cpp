@@ -1,8 +1,8 @@
 #include "engine/render/GlProgram.h"
 
-#include <cstdio>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ShaderSources.h"
 
@@ -19,8 +19,8 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& label
     if (!ok) {
         char log[4096];
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "[GlProgram.Build] %s %s shader:\n%s\n", label.c_str(),
-                     stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        Log::Error("[GlProgram.Build] " + label + " " +
+                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader:\n" + log);
         glDeleteShader(s);
         return 0;
     }
@@ -70,7 +70,7 @@ bool GlProgram::Link(const std::string& label, const std::string& vertex,
     if (!ok) {
         char log[4096];
         glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        std::fprintf(stderr, "[GlProgram.Build] %s link:\n%s\n", label.c_str(), log);
+        Log::Error("[GlProgram.Build] " + label + " link:\n" + log);
         glDeleteProgram(program_);
         program_ = 0;
         return false;

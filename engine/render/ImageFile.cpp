@@ -3,9 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/core/Log.h"
 
 namespace zk {
 
@@ -13,7 +14,7 @@ bool ReadPng(const std::string& path, ImageData& out) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        std::fprintf(stderr, "[ReadPng] %s: %s\n", path.c_str(), stbi_failure_reason());
+        Log::Error("[ReadPng] " + path + ": " + stbi_failure_reason());
         return false;
     }
     out.width = w;
@@ -29,7 +30,7 @@ bool ReadPng(const std::string& path, ImageData& out) {
 bool WritePng(const std::string& path, const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
-        std::fprintf(stderr, "[WritePng] %s: empty or malformed image\n", path.c_str());
+        Log::Error("[WritePng] " + path + ": empty or malformed image");
         return false;
     }
     std::error_code ec;
@@ -40,7 +41,7 @@ bool WritePng(const std::string& path, const ImageData& image) {
     const auto* last = reinterpret_cast<const unsigned char*>(
         &image.pixels[static_cast<size_t>(image.height - 1) * image.width]);
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, last, -stride)) {
-        std::fprintf(stderr, "[WritePng] %s: cannot write\n", path.c_str());
+        Log::Error("[WritePng] " + path + ": cannot write");
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/GpuMesh.h"
 
@@ -106,13 +105,13 @@ void Mesh::SetSubMeshCount(int count) {
 
 bool Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh, bool calculateBounds) {
     if (submesh < 0 || submesh >= subMeshCount()) {
-        std::fprintf(stderr, "[Mesh.SetTriangles] submesh %d out of range\n", submesh);
+        Log::Error("[Mesh.SetTriangles] submesh " + std::to_string(submesh) + " out of range");
         return false;
     }
     for (uint32_t i : indices) {
         if (i >= vertices_.size()) {
-            std::fprintf(stderr, "[Mesh.SetTriangles] index %u out of range (%zu vertices)\n", i,
-                         vertices_.size());
+            Log::Error("[Mesh.SetTriangles] index " + std::to_string(i) + " out of range (" +
+                       std::to_string(vertices_.size()) + " vertices)");
             return false;
         }
     }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
@@ -267,10 +267,10 @@ void RenderDevice::SetShadowResolution(int texels) {
 bool RenderDevice::Initialize() {
     const int version = GlVersion();
     if (version < (GlIsEs() ? 30 : 33)) {
-        std::fprintf(
-            stderr,
-            "[RenderDevice.Initialize] OpenGL 3.3 or GLES 3.0 needed, context has %s %d.%d\n",
-            GlIsEs() ? "GLES" : "GL", version / 10, version % 10);
+        Log::Error(
+            std::string("[RenderDevice.Initialize] OpenGL 3.3 or GLES 3.0 needed, context has ") +
+            (GlIsEs() ? "GLES " : "GL ") + std::to_string(version / 10) + "." +
+            std::to_string(version % 10));
         return false;
     }
     impl_->context = Window::currentContextId();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuGarbage.h"
@@ -63,7 +64,11 @@ void RenderTexture::Create() {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        std::fprintf(stderr, "[RenderTexture.Create] framebuffer incomplete: 0x%x\n", status);
+        {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", status);
+        Log::Error(std::string("[RenderTexture.Create] framebuffer incomplete: ") + hex);
+    }
 }
 
 uint32_t RenderTexture::GlTexture() {

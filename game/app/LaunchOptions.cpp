@@ -1,20 +1,38 @@
 #include "game/app/LaunchOptions.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace zarvik {
 
 namespace {
+// Whole text only: no leading spaces or signs, no trailing junk; "inf",
+// "nan" and values beyond double's range are refused by the range checks.
 bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 template <class T>
 bool ToInt(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Numeric options and the values they accept.
+struct NumberRule {
+    const char* option;
+    double min, max;  // inclusive
+    const char* what;
+};
+constexpr NumberRule kSeconds{"--seconds", 1e-3, 1e7, "seconds"};
+constexpr NumberRule kFrameDt{"--frame-dt", 1e-4, 1.0, "seconds per frame"};
+constexpr long long kMaxFrames = 1'000'000'000'000LL;
+constexpr int kMaxScreenshotEvery = 1'000'000;
+
+std::string Shortest(double v) {
+    char buffer[32];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
 }
 }  // namespace
 
@@ -36,7 +54,10 @@ const char* LaunchOptions::Usage() {
            "  --online | --offline       force network reachability\n"
            "  --analytics-report DIR     summarise the analytics logs in DIR and exit\n"
            "  --dev                      development mode: editor logs and shortcuts\n"
-           "  --help                     this text\n";
+           "  --help                     this text\n"
+           "exit codes: 0 done, 1 a report or screenshot could not be written, 2 bad\n"
+           "  command line, 3 missing assets, 4 no playable level, 5 no window,\n"
+           "  6 the data folder is in use by another zarvik\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
@@ -65,15 +86,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             o.help = true;
         else if (a == "--frames") {
             if (!need(i, 1)) return std::nullopt;
-            if (!ToInt(args[++i], o.frames) || o.frames < 0) {
-                error = "--frames needs a whole number >= 0, not '" + args[i] + "'";
+            if (!ToInt(args[++i], o.frames) || o.frames < 0 || o.frames > kMaxFrames) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) +
+                        ", not '" + args[i] + "'";
                 return std::nullopt;
             }
         } else if (a == "--seconds" || a == "--frame-dt") {
             if (!need(i, 1)) return std::nullopt;
-            double v;
-            if (!ToDouble(args[++i], v) || !(v > 0)) {
-                error = a + " needs a positive number, not '" + args[i] + "'";
+            const NumberRule& rule = a == "--seconds" ? kSeconds : kFrameDt;
+            double v = 0;
+            if (!ToDouble(args[++i], v) || v < rule.min || v > rule.max) {
+                error = a + " needs " + rule.what + " from " + Shortest(rule.min) + " to " +
+                        Shortest(rule.max) + ", not '" + args[i] + "'";
                 return std::nullopt;
             }
             (a == "--seconds" ? o.seconds : o.frameDt) = v;
@@ -85,8 +109,14 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             }
         } else if (a == "--screenshot-every") {
             if (!need(i, 2)) return std::nullopt;
-            if (!ToInt(args[i + 1], o.screenshotEvery) || o.screenshotEvery <= 0) {
-                error = "--screenshot-every needs a positive frame count";
+            if (!ToInt(args[i + 1], o.screenshotEvery) || o.screenshotEvery <= 0 ||
+                o.screenshotEvery > kMaxScreenshotEvery) {
+                error = "--screenshot-every needs a frame count from 1 to " +
+                        std::to_string(kMaxScreenshotEvery) + ", not '" + args[i + 1] + "'";
+                return std::nullopt;
+            }
+            if (args[i + 2].empty()) {
+                error = "--screenshot-every needs a folder after the frame count";
                 return std::nullopt;
             }
             o.screenshotDir = args[i + 2];
@@ -96,6 +126,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                    a == "--analytics-report" || a == "--boot") {
             if (!need(i, 1)) return std::nullopt;
             const std::string& v = args[++i];
+            if (v.empty()) {
+                error = a + " needs a non-empty value";
+                return std::nullopt;
+            }
             if (a == "--data-dir")
                 o.dataDir = v;
             else if (a == "--assets")

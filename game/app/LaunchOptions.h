@@ -28,7 +28,8 @@ struct LaunchOptions {
     std::string boot = "scenes/Boot";
     bool help = false;
 
-    /// Parses argv; on a bad option returns nothing and sets `error`.
+    /// Parses argv; on a bad option returns nothing and sets `error` to one
+    /// line naming the option and what it accepts.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args,
                                               std::string& error);
     static const char* Usage();

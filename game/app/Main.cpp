@@ -133,7 +133,7 @@ bool Main::LoadLevel() {
             return true;
         }
         zk::Log::Editor(name + " が見つかりませんでした");
-        user->level += 1;
+        user->AdvanceLevel();
     }
     zk::Log::Error(names.empty()
                        ? "[Main.UpdateLevel] the level table is empty"
@@ -249,7 +249,7 @@ void Main::UpdateEditorShortcuts() {
     using zk::Input;
     using zk::KeyCode;
     if (Input::GetKeyDown(KeyCode::RightArrow)) {
-        user->level += 1;
+        user->AdvanceLevel();
         user->Save();
         level_->retry = true;
     }

@@ -4,10 +4,15 @@
 // declaration order:
 //   template <class V> void Fields(V& v) { v("level", level); v("sound", sound); ... }
 // Field types: bool, 32-bit int, float, std::string, std::vector<std::string>
-// (anything nlohmann-json converts). Keys keep that order in the text.
+// (anything both nlohmann-json and the field table convert). Keys keep that
+// order in the text.
 // Reading builds the record with its construction values and lets each key
 // present overwrite its field; missing keys keep the construction value and
-// unknown keys are ignored.
+// unknown keys are ignored. Reading goes through the engine's field table
+// (the same typed readers as scene files): a value of the wrong type leaves
+// its field at the construction value, is logged with its key, and the rest
+// of the record is kept; the stored text is then kept aside by zk::Prefs so
+// nothing the player had is lost.
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +21,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -30,13 +36,14 @@ public:
         return std::move(writer.json);
     }
 
-    /// Overwrites the fields whose keys are present; throws nlohmann::json
-    /// exceptions when a value has the wrong type or `json` is no object.
+    /// Overwrites the fields whose keys are present; false when `json` is no
+    /// object or a value had the wrong type (that field is left, and logged).
     template <class T>
-    static void FromJson(const nlohmann::ordered_json& json, T& data) {
-        if (!json.is_object()) throw std::invalid_argument("record is not a JSON object");
-        Reader reader{json};
-        data.Fields(reader);
+    static bool FromJson(const zk::Json& json, T& data, const std::string& source = "record") {
+        zk::LoadContext ctx;
+        ctx.source = source;
+        zk::StructFieldTable<T>().Load(&data, json, ctx);
+        return ctx.errors == 0;
     }
 
     /// Stores the record's JSON text under `key` and flushes to disk at once.
@@ -47,40 +54,35 @@ public:
     }
 
     /// The record stored under `key`; null when there is none or the text is
-    /// unreadable (logged in every build).
+    /// no JSON object (logged in every build). A record with fields of the
+    /// wrong type is returned with those fields at their construction values.
     template <class T>
     static std::unique_ptr<T> Load(std::string_view key) {
         std::string text = zk::Prefs::GetString(key, "");
         if (text.empty()) return nullptr;
-        try {
-            auto record = std::make_unique<T>();
-            FromJson(nlohmann::ordered_json::parse(text), *record);
-            return record;
-        } catch (const std::exception&) {
+        zk::Json json;
+        std::string error;
+        if (!zk::json::Parse(text, json, error) || !json.is_object()) {
             zk::Log::Error("UserDataの読み込みに失敗しました");
+            zk::Prefs::KeepLoadedCopy(std::string(key) + " could not be read");
             return nullptr;
         }
+        auto record = std::make_unique<T>();
+        if (!FromJson(json, *record, std::string(key)))
+            zk::Prefs::KeepLoadedCopy(std::string(key) + " had values of the wrong type");
+        return record;
     }
 
 private:
     struct Writer {
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         template <class F>
-        void operator()(const char* name, const F& field) {
+        void operator()(const char* name, const F& field, zk::FieldRange = {}) {
             if constexpr (std::is_same_v<F, float>) {
                 json[name] = ShortestDouble(field);
             } else {
                 json[name] = field;
             }
-        }
-    };
-
-    struct Reader {
-        const nlohmann::ordered_json& json;
-        template <class F>
-        void operator()(const char* name, F& field) {
-            auto it = json.find(name);
-            if (it != json.end()) it->get_to(field);
         }
     };
 

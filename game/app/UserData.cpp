@@ -59,6 +59,7 @@ std::unique_ptr<UserData> UserData::Load() {
         user->Save();
     }
     if (user->level < 0) user->level = 0;
+    if (user->level > maxLevel) user->level = maxLevel;
     zk::Log::Editor("[ABTests]\nABTest1: " + user->abTest1 + "\nABTest2: " + user->abTest2 +
                     "\nABTest3: " + user->abTest3);
     return user;
@@ -92,8 +93,12 @@ void UserData::StartLevel() {
 }
 
 void UserData::ClearLevel() {
-    level += 1;
+    AdvanceLevel();
     Save();
+}
+
+void UserData::AdvanceLevel() {
+    if (level < maxLevel) level += 1;
 }
 
 bool UserData::RequestInterstitial() const {

@@ -20,6 +20,9 @@ public:
     using ClockFunction = std::function<TimePoint()>;
 
     static constexpr const char* key = "user_data";
+    /// The level index stops growing here, so that the 1-based level number
+    /// (level + 1) handed to analytics and the HUD still fits an int32.
+    static constexpr std::int32_t maxLevel = INT32_MAX - 1;
 
     std::int32_t level = 0;
     bool sound = true;
@@ -48,7 +51,8 @@ public:
     UserData();
 
     /// The stored record, or a new one (groups drawn and saved) when there is
-    /// none or it is unreadable. A negative level is raised to 0 in memory.
+    /// none or it is unreadable. A level outside 0..maxLevel is brought into
+    /// it in memory.
     static std::unique_ptr<UserData> Load();
     void Save();
     /// Draws the A/B groups and the interstitial spacing of group 1.
@@ -56,6 +60,8 @@ public:
     /// From level index 1 on: switches the HUD, banners and interstitials on and saves.
     void StartLevel();
     void ClearLevel();
+    /// level + 1, stopping at maxLevel; not saved.
+    void AdvanceLevel();
     void FailLevel() {}
     void RetryLevel() {}
     /// True once more than `interstitialDuration` seconds have passed since

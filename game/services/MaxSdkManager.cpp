@@ -135,11 +135,11 @@ bool MaxSdkManager::isReadyRewarded() const {
 void MaxSdkManager::LoadInterstitial() {
     if (!initialized || interstitialAdUnitId.empty()) return;
     if (loadingInterstitial) {
-        zk::Log::Error("[MaxSdkManager.LoadInterstitial] loadingInterstitial = true");
+        zk::Log::Refusal("[MaxSdkManager.LoadInterstitial] loadingInterstitial = true");
         return;
     }
     if (isReadyInterstitial()) {
-        zk::Log::Error("[MaxSdkManager.LoadInterstitial] isReadyInterstitial = true");
+        zk::Log::Refusal("[MaxSdkManager.LoadInterstitial] isReadyInterstitial = true");
         return;
     }
     loadingInterstitial = true;
@@ -149,7 +149,7 @@ void MaxSdkManager::LoadInterstitial() {
 void MaxSdkManager::PlayInterstitial() {
     if (!initialized || interstitialAdUnitId.empty()) return;
     if (!isReadyInterstitial()) {
-        zk::Log::Error("[MaxSdkManager.PlayInterstitial] isReadyInterstitial = false");
+        zk::Log::Refusal("[MaxSdkManager.PlayInterstitial] isReadyInterstitial = false");
         return;
     }
     playingInterstitial = true;
