@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace zk {
 
@@ -52,12 +53,16 @@ std::string AtomicFile::TempPrefix(const std::filesystem::path& file) {
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view data,
                        std::string& error) {
     static std::atomic<unsigned> counter{0};
+    static std::mt19937 random{std::random_device{}()};
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     std::filesystem::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        // Unpredictable as well as unique, so nobody can plant the name first.
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random()));
         tmp = dir / (TempPrefix(file) + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1)));
+                     std::to_string(counter.fetch_add(1)) + "-" + tag);
         fd = CreateExclusive(tmp);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -129,26 +130,79 @@ TEST_F(UserDataTest, MissingKeysKeepConstructionValuesUnknownKeysIgnored) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(UserDataTest, UnreadableTextIsReplacedByAFreshRecord) {
+// What the data folder holds besides prefs.json: copies kept aside.
+static std::vector<std::string> KeptCopies(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("prefs.json.bad-", 0) == 0) {
+            std::ifstream in(e.path());
+            out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return out;
+}
+
+TEST_F(UserDataTest, UnreadableTextIsReplacedByAFreshRecordAndKeptAside) {
     const char* corrupt[] = {
         R"({"level":3,"sound":tr)",  // cut off
         R"([1,2,3])",                // not an object
-        R"({"level":"three"})",      // wrong type
-        R"({"abTest1List":"Inter_40"})",
         "null",
     };
     for (const char* text : corrupt) {
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("prefs.json.bad-", 0) == 0)
+                std::filesystem::remove(e.path());
         errors_.clear();
         Store(text);
         auto user = UserData::Load();
         ASSERT_TRUE(user) << text;
-        EXPECT_EQ(errors_, std::vector<std::string>({"UserDataの読み込みに失敗しました"})) << text;
+        ASSERT_FALSE(errors_.empty()) << text;
+        EXPECT_EQ(errors_[0], "UserDataの読み込みに失敗しました") << text;
         EXPECT_EQ(user->level, 0) << text;
         EXPECT_TRUE(user->created) << text;
         auto stored = nlohmann::ordered_json::parse(StoredOnDisk());
         EXPECT_EQ(stored.size(), 17u) << text;
         EXPECT_EQ(stored["created"], true) << text;
+        // The old text survives beside the new record.
+        auto kept = KeptCopies(dir_);
+        ASSERT_EQ(kept.size(), 1u) << text;
+        EXPECT_NE(kept[0].find(nlohmann::json(text).dump().substr(1, 8)), std::string::npos)
+            << kept[0];
     }
+}
+
+TEST_F(UserDataTest, AWrongTypedFieldFallsBackAndTheRestIsKept) {
+    Store(
+        R"({"level":"three","sound":false,"abTest1":"Inter_60","created":false,"resolutionRatio":0.7})");
+    auto user = UserData::Load();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->level, 0) << "the construction value";
+    EXPECT_FALSE(user->sound);
+    EXPECT_EQ(user->abTest1, "Inter_60");
+    EXPECT_FLOAT_EQ(user->resolutionRatio, 0.7f);
+    EXPECT_FALSE(user->created) << "kept, not a new record";
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_[0].find("user_data: level: expected an integer"), std::string::npos)
+        << errors_[0];
+    EXPECT_EQ(KeptCopies(dir_).size(), 1u) << "the record as it was is kept aside";
+
+    errors_.clear();
+    Store(R"({"level":4,"abTest1List":"Inter_40","vibration":1})");
+    user = UserData::Load();
+    EXPECT_EQ(user->level, 4);
+    EXPECT_EQ(user->abTest1List, std::vector<std::string>{"Inter_40"});
+    EXPECT_TRUE(user->vibration);
+    EXPECT_GE(errors_.size(), 2u);
+}
+
+TEST_F(UserDataTest, TheLevelIndexCannotOverflow) {
+    Store(R"({"level":2147483647})");
+    auto user = UserData::Load();
+    EXPECT_EQ(user->level, UserData::maxLevel);
+    user->ClearLevel();
+    EXPECT_EQ(user->level, UserData::maxLevel);
+    EXPECT_EQ(user->level + 1, INT32_MAX) << "the 1-based number still fits";
 }
 
 TEST_F(UserDataTest, LoadOfAMissingKeyGivesNullWithoutLog) {

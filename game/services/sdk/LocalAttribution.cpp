@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
@@ -53,14 +54,9 @@ std::string LocalAttribution::AdvertisingId() {
     std::string id = NewId();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    auto temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-        if (!out) zk::Log::Error("[LocalAttribution.AdvertisingId] cannot write " + temp.string());
-    }
-    std::filesystem::rename(temp, path, ec);
+    std::string error;
+    if (!zk::AtomicFile::Write(path, id + "\n", error))
+        zk::Log::Error("[LocalAttribution.AdvertisingId] " + error);
     return id;
 }
 
