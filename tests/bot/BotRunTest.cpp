@@ -53,8 +53,9 @@ TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
         EXPECT_TRUE(cleared.count("Levels/Level_" + std::to_string(i))) << "Level_" << i;
 
     // Every error line comes from the ad service refusing a second load (its
-    // refusals are logged as errors by design); nothing else may fail (a
-    // swordsman whose body leaves the finite range logs an error too).
+    // refusals are logged as errors by design and counted apart); nothing
+    // else may fail (a swordsman whose body leaves the finite range logs an
+    // error too).
     std::istringstream lines(run.output);
     int errors = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -63,7 +64,8 @@ TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
             EXPECT_NE(line.find("[MaxSdkManager.LoadInterstitial]"), std::string::npos) << line;
         }
     }
-    EXPECT_EQ(run.report.value("errors", -1), errors);
+    EXPECT_EQ(run.report.value("refusals", -1), errors);
+    EXPECT_EQ(run.report.value("errors", -1), 0);
 }
 
 }  // namespace
