@@ -3,7 +3,10 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -140,6 +143,21 @@ int ComponentCount(int type) {
     }
 }
 
+// Accessors larger than this are refused, whatever the file claims.
+constexpr size_t kMaxAccessorElements = size_t{1} << 24;
+// Vertices of one mesh: indices are 32-bit, and no asset comes near this.
+constexpr size_t kMaxVertices = size_t{1} << 24;
+
+// a + b and a * b, false when they overflow.
+bool Add(size_t a, size_t b, size_t& out) {
+    return !__builtin_add_overflow(a, b, &out);
+}
+bool Mul(size_t a, size_t b, size_t& out) {
+    return !__builtin_mul_overflow(a, b, &out);
+}
+
+// Every size and offset of the accessor is checked against its view and the
+// view against its buffer before a byte is read.
 bool ReadAccessor(const tinygltf::Model& model, int index, AccessorData& out, bool asInt) {
     if (index < 0 || index >= static_cast<int>(model.accessors.size())) return false;
     const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
@@ -152,11 +170,20 @@ bool ReadAccessor(const tinygltf::Model& model, int index, AccessorData& out, bo
     out.count = a.count;
     int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (out.components == 0 || size <= 0) return false;
-    size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size * out.components);
-    size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + static_cast<size_t>(size * out.components) >
-                           buffer.data.size())
+    if (a.count > kMaxAccessorElements) return false;
+    const size_t element = static_cast<size_t>(size) * static_cast<size_t>(out.components);
+    const size_t stride = view.byteStride ? view.byteStride : element;
+    if (stride < element) return false;
+    size_t viewEnd = 0;
+    if (!Add(view.byteOffset, view.byteLength, viewEnd) || viewEnd > buffer.data.size())
         return false;
+    if (a.count > 0) {
+        size_t span = 0, last = 0, end = 0;
+        if (!Mul(stride, a.count - 1, span) || !Add(span, element, last) ||
+            !Add(a.byteOffset, last, end) || end > view.byteLength)
+            return false;
+    }
+    const size_t start = view.byteOffset + a.byteOffset;
     const size_t n = a.count * static_cast<size_t>(out.components);
     if (asInt)
         out.u.resize(n);
@@ -230,11 +257,17 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
             Log::Error("[Mesh.Load] " + file + ": primitive without positions");
             return nullptr;
         }
+        if (p.count > kMaxVertices - pos.size()) {
+            Log::Error("[Mesh.Load] " + file + ": more than " + std::to_string(kMaxVertices) +
+                       " vertices");
+            return nullptr;
+        }
         const uint32_t base = static_cast<uint32_t>(pos.size());
         for (size_t i = 0; i < p.count; ++i)
             pos.push_back(MirrorX(Vector3(p.f[i * 3], p.f[i * 3 + 1], p.f[i * 3 + 2])));
         AccessorData a;
-        if (ReadAccessor(model, Attribute(prim, "NORMAL"), a, false) && a.count == p.count) {
+        if (ReadAccessor(model, Attribute(prim, "NORMAL"), a, false) && a.count == p.count &&
+            a.components == 3) {
             anyNormals = true;
             for (size_t i = 0; i < a.count; ++i)
                 nor.push_back(MirrorX(Vector3(a.f[i * 3], a.f[i * 3 + 1], a.f[i * 3 + 2])));
@@ -242,7 +275,8 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
             nor.resize(pos.size(), Vector3::up());
         }
         a = {};
-        if (ReadAccessor(model, Attribute(prim, "TEXCOORD_0"), a, false) && a.count == p.count) {
+        if (ReadAccessor(model, Attribute(prim, "TEXCOORD_0"), a, false) && a.count == p.count &&
+            a.components == 2) {
             anyUv = true;
             // glTF's v runs down the image; here v = 0 is the bottom row.
             for (size_t i = 0; i < a.count; ++i) uv.push_back({a.f[i * 2], 1 - a.f[i * 2 + 1]});
@@ -250,7 +284,8 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
             uv.resize(pos.size());
         }
         a = {};
-        if (ReadAccessor(model, Attribute(prim, "COLOR_0"), a, false) && a.count == p.count) {
+        if (ReadAccessor(model, Attribute(prim, "COLOR_0"), a, false) && a.count == p.count &&
+            (a.components == 3 || a.components == 4)) {
             anyColor = true;
             for (size_t i = 0; i < a.count; ++i) {
                 const float* c = &a.f[i * static_cast<size_t>(a.components)];
@@ -279,7 +314,7 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
         std::vector<uint32_t> idx;
         AccessorData ind;
         if (prim.indices >= 0) {
-            if (!ReadAccessor(model, prim.indices, ind, true)) {
+            if (!ReadAccessor(model, prim.indices, ind, true) || ind.components != 1) {
                 Log::Error("[Mesh.Load] " + file + ": unreadable indices");
                 return nullptr;
             }
@@ -310,6 +345,15 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
     mesh->RecalculateBounds();
     if (anySkin && skinIndex >= 0 && skinIndex < static_cast<int>(model.skins.size())) {
         const tinygltf::Skin& skin = model.skins[static_cast<size_t>(skinIndex)];
+        const int joints = static_cast<int>(std::min<size_t>(skin.joints.size(), INT32_MAX));
+        for (const BoneWeight& b : weights)
+            for (int k = 0; k < 4; ++k)
+                if (b.index(k) < 0 || b.index(k) >= joints) {
+                    Log::Error("[Mesh.Load] " + file + ": joint index " +
+                               std::to_string(b.index(k)) + " outside the skin's " +
+                               std::to_string(joints) + " joints");
+                    return nullptr;
+                }
         mesh->SetBoneWeights(std::move(weights));
         std::vector<Matrix4x4> bind(skin.joints.size());
         AccessorData ibm;
@@ -331,11 +375,120 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
     return mesh;
 }
 
-bool ReadGlb(const std::filesystem::path& file, tinygltf::Model& model) {
+namespace {
+
+// Where the buffers of one .glb may come from: asset files next to it,
+// resolved and read through Assets like any other asset.
+struct GltfFiles {
+    std::string folder;  // asset folder of the .glb, "" or "Characters/"
+};
+
+std::string AssetNameOf(const std::string& uri, void* user) {
+    return static_cast<GltfFiles*>(user)->folder + uri;
+}
+
+bool GltfFileExists(const std::string& uri, void* user) {
+    return Assets::Resolve(AssetNameOf(uri, user), {""}).has_value();
+}
+
+std::string GltfExpandPath(const std::string& path, void*) {
+    return path;  // no shell expansion of names that come from a file
+}
+
+bool GltfReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& uri,
+                  void* user) {
+    auto file = Assets::Resolve(AssetNameOf(uri, user), {""});
+    std::string error = "not an asset";
+    std::optional<std::string> data;
+    if (file) data = Assets::ReadFile(*file, error);
+    if (!data) {
+        if (err) *err += "buffer \"" + uri + "\": " + error;
+        return false;
+    }
+    out->assign(data->begin(), data->end());
+    return true;
+}
+
+bool GltfRefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&,
+                     void*) {
+    if (err) *err += "writing is not supported";
+    return false;
+}
+
+// Images are not used by the mesh loaders; they are neither decoded nor kept.
+bool GltfSkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                   const unsigned char*, int, void*) {
+    return true;
+}
+
+uint32_t ReadLe32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The binary container's header and chunk lengths against the real size,
+// before the glTF library sees any of it.
+bool CheckGlbContainer(const std::string& data, std::string& error) {
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < 20 || std::memcmp(b, "glTF", 4) != 0) {
+        error = "not a glTF binary";
+        return false;
+    }
+    if (ReadLe32(b + 4) != 2) {
+        error = "glTF binary version " + std::to_string(ReadLe32(b + 4)) + ", not 2";
+        return false;
+    }
+    const uint64_t length = ReadLe32(b + 8), json = ReadLe32(b + 12);
+    if (length > data.size() || 20 + json > length) {
+        error = "chunk lengths beyond the file";
+        return false;
+    }
+    if (20 + json < length) {
+        if (20 + json + 8 > length) {
+            error = "truncated binary chunk";
+            return false;
+        }
+        const uint64_t bin = ReadLe32(b + 20 + json);
+        if (20 + json + 8 + bin > length) {
+            error = "binary chunk beyond the file";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadGlb(const std::filesystem::path& file, const std::string& name, tinygltf::Model& model) {
+    std::string error;
+    auto data = Assets::ReadFile(file, error, std::min<size_t>(Assets::kMaxFileBytes, UINT32_MAX));
+    if (data && !CheckGlbContainer(*data, error)) data.reset();
+    if (!data) {
+        Log::Error("[Mesh.Load] " + file.string() + ": " + error);
+        return false;
+    }
+    return ReadGlbMemory(*data, name, file.string(), model);
+}
+
+bool ReadGlbMemory(const std::string& data, const std::string& name, const std::string& source,
+                   tinygltf::Model& model) {
+    std::string error;
+    if (!CheckGlbContainer(data, error)) {
+        Log::Error("[Mesh.Load] " + source + ": " + error);
+        return false;
+    }
+    GltfFiles files;
+    if (auto slash = name.rfind('/'); slash != std::string::npos)
+        files.folder = name.substr(0, slash + 1);
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(
+        {&GltfFileExists, &GltfExpandPath, &GltfReadFile, &GltfRefuseWrite, &files});
+    loader.SetImageLoader(&GltfSkipImage, nullptr);
     std::string err, warn;
-    if (!loader.LoadBinaryFromFile(&model, &err, &warn, file.string())) {
-        Log::Error("[Mesh.Load] " + file.string() + ": " + err);
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                     reinterpret_cast<const unsigned char*>(data.data()),
+                                     static_cast<unsigned>(data.size()), "")) {
+        Log::Error("[Mesh.Load] " + source + ": " + err);
         return false;
     }
     return true;
@@ -343,7 +496,12 @@ bool ReadGlb(const std::filesystem::path& file, tinygltf::Model& model) {
 
 std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::string& name) {
     tinygltf::Model model;
-    if (!ReadGlb(file, model)) return nullptr;
+    if (!ReadGlb(file, name, model)) return nullptr;
+    return GltfFirstMesh(model, name, file.string());
+}
+
+std::shared_ptr<Mesh> GltfFirstMesh(const tinygltf::Model& model, const std::string& name,
+                                    const std::string& source) {
     // The first node with a skinned mesh, else the first mesh.
     int meshIndex = model.meshes.empty() ? -1 : 0, skinIndex = -1;
     for (const tinygltf::Node& node : model.nodes) {
@@ -354,10 +512,10 @@ std::shared_ptr<Mesh> LoadGlbMesh(const std::filesystem::path& file, const std::
         }
     }
     if (meshIndex < 0) {
-        Log::Error("[Mesh.Load] " + file.string() + ": no mesh");
+        Log::Error("[Mesh.Load] " + source + ": no mesh");
         return nullptr;
     }
-    return GltfMesh(model, meshIndex, skinIndex, name, file.string());
+    return GltfMesh(model, meshIndex, skinIndex, name, source);
 }
 
 void RegisterRenderAssetLoaders() {

@@ -44,8 +44,7 @@ void ApplyPose(const tinygltf::Node& n, Transform& t) {
 
 std::shared_ptr<Material> GltfMaterial(const tinygltf::Model& model, int index, bool vertexColors,
                                        const std::string& name) {
-    auto m = std::make_shared<Material>(
-        Shader::Find(vertexColors ? "Lit/VertexColor" : "Lit"));
+    auto m = std::make_shared<Material>(Shader::Find(vertexColors ? "Lit/VertexColor" : "Lit"));
     m->name = name + "#material" + std::to_string(index);
     if (index >= 0 && index < static_cast<int>(model.materials.size())) {
         const auto& f =
@@ -63,7 +62,12 @@ std::shared_ptr<Material> GltfMaterial(const tinygltf::Model& model, int index, 
 std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
                                              const std::string& name) {
     tinygltf::Model model;
-    if (!ReadGlb(file, model)) return nullptr;
+    if (!ReadGlb(file, name, model)) return nullptr;
+    return GltfHierarchy(model, name, file.string());
+}
+
+std::unique_ptr<GameObject> GltfHierarchy(const tinygltf::Model& model, const std::string& name,
+                                          const std::string& source) {
     const size_t count = model.nodes.size();
     std::vector<std::unique_ptr<GameObject>> objects(count);
     std::vector<GameObject*> raw(count, nullptr);
@@ -76,18 +80,17 @@ std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
     }
 
     // Meshes first (they need every object to exist for the bone lists).
-    std::map<int, std::shared_ptr<Material>> materials;
+    std::map<std::pair<int, bool>, std::shared_ptr<Material>> materials;
     for (size_t i = 0; i < count; ++i) {
         const tinygltf::Node& n = model.nodes[i];
         if (n.mesh < 0) continue;
         std::string meshName = name + "#" + (n.name.empty() ? std::to_string(n.mesh) : n.name);
-        auto mesh = GltfMesh(model, n.mesh, n.skin, meshName, file.string());
+        auto mesh = GltfMesh(model, n.mesh, n.skin, meshName, source);
         if (!mesh) continue;
         std::vector<std::shared_ptr<Material>> slots;
         bool vc = !mesh->colors32().empty();
         for (const auto& prim : model.meshes[static_cast<size_t>(n.mesh)].primitives) {
-            int key = prim.material * 2 + (vc ? 1 : 0);
-            auto& mat = materials[key];
+            auto& mat = materials[{prim.material, vc}];
             if (!mat) mat = GltfMaterial(model, prim.material, vc, name);
             slots.push_back(mat);
         }
@@ -119,17 +122,33 @@ std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
     for (const tinygltf::Node& n : model.nodes)
         for (int c : n.children)
             if (c >= 0 && c < static_cast<int>(count)) isChild[static_cast<size_t>(c)] = true;
-    std::function<void(size_t)> attach = [&](size_t i) {
+    // A node adopts its children once, depth first; a child already taken
+    // (two parents, or a cycle back up the tree) or a chain deeper than any
+    // rig is reported and left out.
+    constexpr int kMaxNodeDepth = 100;
+    std::vector<bool> placed(count, false);
+    bool malformed = false;
+    std::function<void(size_t, int)> attach = [&](size_t i, int depth) {
+        placed[i] = true;
         for (int c : model.nodes[i].children) {
-            if (c < 0 || c >= static_cast<int>(count) || !objects[static_cast<size_t>(c)]) continue;
-            attach(static_cast<size_t>(c));
-            objects[i]->AdoptChild(std::move(objects[static_cast<size_t>(c)]));
+            if (c < 0 || c >= static_cast<int>(count)) continue;
+            const size_t child = static_cast<size_t>(c);
+            if (placed[child] || depth >= kMaxNodeDepth) {
+                malformed = true;
+                continue;
+            }
+            attach(child, depth + 1);
+            objects[i]->AdoptChild(std::move(objects[child]));
         }
     };
     std::vector<size_t> roots;
     for (size_t i = 0; i < count; ++i)
         if (!isChild[i]) roots.push_back(i);
-    for (size_t r : roots) attach(r);
+    for (size_t r : roots) attach(r, 0);
+    if (malformed)
+        Log::Error("[Model.Load] " + source +
+                   ": node tree with a cycle, a shared child or more than " +
+                   std::to_string(kMaxNodeDepth) + " levels; those nodes are left out");
     if (roots.size() == 1) return std::move(objects[roots[0]]);
     std::string rootName = name;
     if (auto slash = rootName.rfind('/'); slash != std::string::npos)
@@ -137,7 +156,7 @@ std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
     auto root = std::make_unique<GameObject>(rootName);
     for (size_t r : roots)
         if (objects[r]) root->AdoptChild(std::move(objects[r]));
-    if (count == 0) Log::Warn("[Model.Load] " + file.string() + ": no nodes");
+    if (count == 0) Log::Warn("[Model.Load] " + source + ": no nodes");
     return root;
 }
 

@@ -17,8 +17,17 @@ namespace zk {
 class GameObject;
 class Mesh;
 
-/// False (logged) when the file cannot be read as glTF binary.
-bool ReadGlb(const std::filesystem::path& file, tinygltf::Model& model);
+/// False (logged) when the file cannot be read as glTF binary. `name` is the
+/// asset name: buffers in other files are read as assets next to it, through
+/// Assets (never straight from the file system), and images are skipped.
+bool ReadGlb(const std::filesystem::path& file, const std::string& name, tinygltf::Model& model);
+/// The same for a .glb already in memory; `source` names it in messages.
+bool ReadGlbMemory(const std::string& data, const std::string& name, const std::string& source,
+                   tinygltf::Model& model);
+/// The mesh a mesh asset is made of: the first skinned node's, else the
+/// first mesh. Null (logged) when there is none or it is malformed.
+std::shared_ptr<Mesh> GltfFirstMesh(const tinygltf::Model& model, const std::string& name,
+                                    const std::string& source);
 /// One glTF mesh (its primitives as submeshes) with the skin's weights, bind
 /// poses and joint names when skinIndex >= 0. Null (logged) on bad data.
 std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int skinIndex,
@@ -32,5 +41,8 @@ std::shared_ptr<Mesh> GltfMesh(const tinygltf::Model& model, int meshIndex, int 
 /// named after the asset. Null (logged) when unreadable.
 std::unique_ptr<GameObject> LoadGlbHierarchy(const std::filesystem::path& file,
                                              const std::string& name);
+/// The same from a model already read.
+std::unique_ptr<GameObject> GltfHierarchy(const tinygltf::Model& model, const std::string& name,
+                                          const std::string& source);
 
 }  // namespace zk
