@@ -12,6 +12,7 @@ shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(scene gltf savestore)
 
+bash scripts/deps.sh fuzz
 cmake --preset fuzz >/dev/null
 declare -A exe=([scene]=fuzz_Scene [gltf]=fuzz_Gltf [savestore]=fuzz_SaveStore)
 build_targets=()

@@ -3,6 +3,7 @@
 # Safe to run again: packages already present are skipped, so a warm machine
 # pays only for a dpkg query. Bullet is built from Debian's source package
 # (scripts/bullet.sh, cached outside the tree; CMake configure also runs it).
+# `deps.sh fuzz` also installs clang and its libFuzzer runtime (fuzz/run.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
