@@ -23,7 +23,7 @@ namespace zarvik {
 class BloodMarks : public zk::Component {
     ZK_COMPONENT(BloodMarks, zk::Component)
 public:
-    int maxMarks = 384;
+    int maxMarks = 512;
     float growSeconds = 0.2f;  ///< scaled seconds for a mark to spread
     std::string material = "Materials/BloodMark";
 

@@ -21,9 +21,9 @@ class BloodMarks;
 class BloodSplatter : public zk::Component {
     ZK_COMPONENT(BloodSplatter, zk::Component)
 public:
-    float markChance = 0.4f;  ///< share of landed drops that leave a mark, 0..1
-    float markScale = 3.5f;   ///< mark size per metre of drop size
-    float minMarkSize = 0.05f, maxMarkSize = 0.26f;  ///< metres
+    float markChance = 0.5f;  ///< share of landed drops that leave a mark, 0..1
+    float markScale = 4.0f;   ///< mark size per metre of drop size
+    float minMarkSize = 0.07f, maxMarkSize = 0.32f;  ///< metres
     float floorSearch = 4;                           ///< metres looked down for the floor
     /// Where marks go; set by whoever spawns the effect. None: drops still
     /// die on the floor, without marks.

@@ -38,53 +38,18 @@ struct EffectSpec {
 
 // The wound's fountain pulses like a heartbeat; the strike's burst and the
 // neck's spray are one throw each.
+// clang-format off
 const EffectSpec kEffects[] = {
-    {"BloodExplosionSpiky",
-     0.3f,
-     {0.9f, 1.6f},
-     {1.8f, 5.0f},
-     {0.022f, 0.05f},
-     1.0f,
-     0.5f,
-     zk::ParticleSystemShapeType::Sphere,
-     25,
-     0.05f,
-     0,
-     55,
-     1,
-     0.01f,
-     0.45f},
-    {"BloodSplatDirectional",
-     0.3f,
-     {0.9f, 1.6f},
-     {1.6f, 4.5f},
-     {0.022f, 0.055f},
-     1.0f,
-     0.4f,
-     zk::ParticleSystemShapeType::Cone,
-     20,
-     0.05f,
-     0,
-     40,
-     1,
-     0.01f,
-     0.45f},
-    {"Blood",
-     1.5f,
-     {0.8f, 1.4f},
-     {1.4f, 3.2f},
-     {0.018f, 0.04f},
-     1.0f,
-     0.3f,
-     zk::ParticleSystemShapeType::Cone,
-     12,
-     0.02f,
-     25,
-     14,
-     5,
-     0.3f,
-     0.3f},
+    // name                  cycle lifetime     speed m/s     size m           grav drag shape
+    //   cone  radius rate burst cycles interval markChance
+    {"BloodExplosionSpiky",   0.3f, {0.9f, 1.6f}, {1.5f, 4.5f}, {0.025f, 0.06f}, 1.0f, 0.5f,
+     zk::ParticleSystemShapeType::Sphere, 25, 0.05f, 0, 70, 1, 0.01f, 0.55f},
+    {"BloodSplatDirectional", 0.3f, {0.9f, 1.6f}, {1.6f, 4.5f}, {0.025f, 0.06f}, 1.0f, 0.4f,
+     zk::ParticleSystemShapeType::Cone, 20, 0.05f, 0, 50, 1, 0.01f, 0.55f},
+    {"Blood",                 1.5f, {0.8f, 1.4f}, {1.4f, 3.2f}, {0.02f, 0.045f}, 1.0f, 0.3f,
+     zk::ParticleSystemShapeType::Cone, 12, 0.02f, 25, 16, 6, 0.25f, 0.4f},
 };
+// clang-format on
 
 GameObject* BuildEffect(zk::World& world, const EffectSpec& e) {
     GameObject* go = world.CreateGameObject(e.name);

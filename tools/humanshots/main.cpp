@@ -1,8 +1,9 @@
 // humanshots <out dir>: renders the swordsman close up at 540 x 960:
 //   stand.png   the player and an enemy at rest
 //   swing.png   the player's blade coming down on the enemy
-//   cut.png     the frame after the enemy's head is cut off: apart, blood, the tear
-//   cut_arm.png the player after losing an arm: still standing, the arm apart
+//   cut_arm.png the player after losing an arm: still standing, the shoulder's
+//               stump red, the arm apart, blood on the floor
+//   cut.png     the fallen enemy's neck, its wound cap, the head beside it
 //   dead.png    the dead enemy's face: eyes wide, pupils small
 #include <cstdio>
 #include <filesystem>
@@ -53,9 +54,6 @@ int main(int argc, char** argv) {
     const zk::Vector3 chest = enemy->chest->transform().position();
     std::printf("humanshots: severed head %.2f m from the chest\n",
                 static_cast<double>(zk::Vector3::Distance(head, chest)));
-    const zk::Vector3 mid = (head + chest) * 0.5f;
-    scene.LookAt(mid + zk::Vector3{2.0f, 0.5f, -1.6f}, mid);
-    ok &= scene.Shot(path("cut.png"));
 
     // The player's own arm: he stays on his feet, the arm lies apart.
     zarvik::ZarvikAttackData own;
@@ -64,9 +62,16 @@ int main(int argc, char** argv) {
     own.toPoint = player->leftUpperArm->transform().position();
     player->Damage(own);
     scene.Frames(90);
+    // From behind his cut side: the red of the shoulder's stump.
     const zk::Vector3 body = player->chest->transform().position();
-    scene.LookAt(body + zk::Vector3{-2.4f, 0.4f, 1.2f}, body + zk::Vector3{0, -0.5f, 0});
+    scene.LookAt(body + zk::Vector3{0, 0.8f, -2.0f}, body + zk::Vector3{0, -0.4f, 0});
     ok &= scene.Shot(path("cut_arm.png"));
+
+    // The fallen enemy's neck, looked into, the head beside it.
+    const zk::Vector3 neck = enemy->chest->transform().TransformPoint({0, 0.25f, 0});
+    const zk::Vector3 above = enemy->chest->transform().up() * 1.1f;
+    scene.LookAt(neck + above + zk::Vector3{1.0f, 0.6f, 0}, neck);
+    ok &= scene.Shot(path("cut.png"));
 
     scene.input->down = false;
     scene.Frames(60);
