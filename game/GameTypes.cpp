@@ -48,6 +48,7 @@ void RegisterGameTypes() {
     RegisterToolTypes();
     RegisterUiTypes();
     RegisterInputTypes();
+    RegisterEffectTypes();
     RegisterCreatureTypes();
     RegisterLevelTypes();
     RegisterEffectTypes();

@@ -2,8 +2,8 @@
 
 namespace zarvik {
 
-/// Registers the effect components (blood splatter, floor marks) with the
-/// component registry.
+/// Registers the effect components (blood splatter, floor marks, the effect
+/// player and its tracks) with the component registry.
 void RegisterEffectTypes();
 
 }  // namespace zarvik
