@@ -51,7 +51,6 @@ void RegisterGameTypes() {
     RegisterEffectTypes();
     RegisterCreatureTypes();
     RegisterLevelTypes();
-    RegisterEffectTypes();
     // services
     RegisterServiceTypes();
 }
