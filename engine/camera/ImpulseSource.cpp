@@ -37,6 +37,11 @@ Vector3 ImpulseSource::Offset(double now) const {
         float wave = std::cos(2 * Mathf::PI * frequency * t);
         sum += i.velocity * (amplitudeGain * fade * fade * wave);
     }
+    const float len = sum.magnitude(), knee = 0.5f * maxDisplacement;
+    if (maxDisplacement > 0 && len > knee) {
+        const float eased = knee + knee * std::tanh((len - knee) / knee);
+        sum = sum * (eased / len);
+    }
     return sum;
 }
 

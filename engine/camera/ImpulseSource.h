@@ -18,6 +18,10 @@ public:
     float amplitudeGain = 1;  ///< metres of displacement per unit of velocity
     float frequency = 14;     ///< oscillations per second
     float duration = 0.4f;    ///< seconds until an impulse has died out
+    /// Metres the summed shake may reach: displacements past half of it are
+    /// eased in, so an explosion (or a chain of them) rocks the view without
+    /// throwing the camera off the scene, while light hits stay as they are.
+    float maxDisplacement = 0.8f;
 
     template <class V>
     void Fields(V& v) {
@@ -25,6 +29,7 @@ public:
         v("amplitudeGain", amplitudeGain);
         v("frequency", frequency);
         v("duration", duration);
+        v("maxDisplacement", maxDisplacement);
     }
 
     void GenerateImpulse(const Vector3& velocity);

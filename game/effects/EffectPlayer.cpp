@@ -51,8 +51,11 @@ bool EffectPlayer::Advance() {
     float d = (useUnscaleTime ? zk::Time::unscaledDeltaTime() : zk::Time::deltaTime()) * speed;
     time += d;
     bool running = false;
+    // Enabled and on an active object: a track beside a player that starts on
+    // enable counts, though its own enable call has not come yet.
     for (auto& e : effects)
-        if (e && e->isActiveAndEnabled() && e->ManualUpdate(d)) running = true;
+        if (e && e->enabled() && e->gameObject().activeInHierarchy() && e->ManualUpdate(d))
+            running = true;
     return running;
 }
 

@@ -156,6 +156,12 @@ TEST(CameraRig, ImpulseShakesAlongItsVelocityAndDiesOut) {
     float late = std::abs(zk::ImpulseSource::SumOffsets(&world, t0 + 0.3).y);
     EXPECT_LT(late, 0.35f * 0.1f);
     EXPECT_EQ(zk::ImpulseSource::SumOffsets(&world, t0 + 0.5), zk::Vector3::zero());
+    // A chain of explosions (five impulses of 5 m/s at once) is eased in
+    // below the cap instead of throwing the view 25 m.
+    for (int i = 0; i < 5; ++i) src->GenerateImpulse({0, 5, 0});
+    float blast = zk::ImpulseSource::SumOffsets(&world, t0).y;
+    EXPECT_GT(blast, 0.5f * src->maxDisplacement);
+    EXPECT_LE(blast, src->maxDisplacement);
 }
 
 // Portrait and square take fovH, landscape fovW; the lens is written only

@@ -167,6 +167,21 @@ TEST(TriggerClock, MomentsChainOrCountFromTheStart) {
     EXPECT_FALSE(empty.Step(0.01f, 0, TriggerTiming::Chained, none, none, [](int) {}));
 }
 
+TEST_F(EffectTest, PlayOnEnableRunsTheTracksBesideThePlayer) {
+    // The player comes first on the object, so its enable call runs before its
+    // tracks' own: they still play (a pooled effect starts itself this way).
+    player->playOnEnable = true;
+    int fired = 0;
+    EffectActions::Register("Test.OnEnable", [&](GameObject&) { ++fired; });
+    auto* action = fx->AddComponent<EffectAction>();
+    action->values = {{0.25f, {"Test.OnEnable"}}};
+    world.Tick(kDt);
+    fx->SetActive(true);
+    EXPECT_TRUE(player->playing());
+    Frames(4);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(EffectTest, OutBackOvershootsAndSettles) {
     auto* move = fx->AddComponent<EffectMove>();
     move->target = &fx->transform();

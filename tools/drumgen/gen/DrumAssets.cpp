@@ -126,13 +126,13 @@ Json ExplosionPrefab() {
         Burst(5), {{"shapeType", 0}, {"radius", 0.15}},
         {{"enabled", true}, {"start", 0.6}, {"end", 1.4}},
         {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {1, 0.6, 0.2, 0}}},
-        "Materials/ExplosionFire");
+        "Materials/ExplosionGlow");
     Json fire = Particle(
         "Fire", main(0.15, Range(0.4, 0.9), Range(2.5, 7.0), Range(0.8, 1.6), {1, 0.82, 0.35, 1},
                      {1, 0.42, 0.08, 1}, -0.3, 3.0, 96),
         Burst(64), {{"shapeType", 2}, {"radius", 0.3}},
         {{"enabled", true}, {"start", 0.5}, {"end", 1.9}},
-        {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.55, 0.08, 0.03, 0}}},
+        {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.35, 0.06, 0.03, 0}}},
         "Materials/ExplosionFire");
     fire["rotation"] = Json::array({-90, 0, 0});  // the hemisphere opens upward
     Json sparks = Particle(
@@ -146,7 +146,7 @@ Json ExplosionPrefab() {
                    Json::array({{{"type", "Light"},
                                  {"lightType", 2},
                                  {"color", {1, 0.62, 0.28, 1}},
-                                 {"intensity", 2.2},
+                                 {"intensity", 1.6},
                                  {"range", 6}},
                                 {{"type", "ZarvikLight"}, {"duration", 0.2}}})}};
     fx["children"] = Json::array({core, fire, sparks, flash});
@@ -357,7 +357,11 @@ std::vector<GeneratedFile> GenerateDrumAssets() {
     out.push_back({"Materials/OilDrumLid.json", Bytes(Material("Lit", {0.28, 0.05, 0.04, 1}, nullptr))});
     out.push_back({"Materials/MissileBody.json", Bytes(Material("Lit", {0.88, 0.88, 0.84, 1}, nullptr))});
     out.push_back({"Materials/MissileNose.json", Bytes(Material("Lit", {0.8, 0.12, 0.08, 1}, nullptr))});
+    // Fire is alpha-blended so it keeps its colour over a bright floor; only
+    // the core glows additively.
     out.push_back({"Materials/ExplosionFire.json",
+                   Bytes(Material("Particles", {1, 1, 1, 1}, "Textures/SoftPuff"))});
+    out.push_back({"Materials/ExplosionGlow.json",
                    Bytes(Material("Particles/Additive", {1, 1, 1, 1}, "Textures/SoftPuff"))});
     out.push_back({"Materials/ExplosionSmoke.json",
                    Bytes(Material("Particles", {1, 1, 1, 1}, "Textures/SoftPuff"))});
