@@ -109,12 +109,10 @@ Vector3 VirtualCamera::Desired(const Lens& lens, Vector3& anchor, float& anchorR
             ++n;
         }
     };
-    if (followGroup) {
+    if (follow) add(follow->position(), followRadius);
+    if (followGroup)
         for (const CameraTargetGroup::Member& m : followGroup->targets)
             if (m.target && m.weight > 0) add(m.target->position(), m.radius);
-    } else if (follow) {
-        add(follow->position(), 0);
-    }
     if (n == 0) add(transform().position(), 0);
     if (lookAt) add(lookAt->position(), lookAtRadius);
     anchor = at[0];

@@ -3,7 +3,7 @@
 // direction is fixed by `followOffset` (the camera looks back along it), so a
 // stick read relative to the camera keeps its meaning while the view moves.
 // Each update it solves for the closest pose that frames everything it
-// follows: the anchor (the first member of the follow group, or `follow`)
+// follows: the anchor (`follow`, else the first member of the follow group)
 // stays inside a vertical band of the screen, every member's sphere (and the
 // `lookAt` target's) stays inside the screen less its margins, and the camera
 // backs off from `followOffset`'s length only as far as that needs. The pose
@@ -24,10 +24,12 @@ class CameraTargetGroup;
 class VirtualCamera : public Component {
     ZK_COMPONENT(VirtualCamera, Component)
 public:
-    /// What is framed: a target group, or any transform (radius 0).
+    /// What is framed: a target group and any transform; `follow`, when set,
+    /// is the anchor, else the group's first member is.
     Ref<CameraTargetGroup> followGroup;
     Ref<Transform> follow;
-    Ref<Transform> lookAt;  ///< framed too, as a sphere of `lookAtRadius`
+    float followRadius = 0;  ///< metres, the anchor's sphere when it is `follow`
+    Ref<Transform> lookAt;   ///< framed too, as a sphere of `lookAtRadius`
     Ref<Camera> output;
     Vector3 followOffset{0, 6,
                          -6};  ///< world metres from the anchor: direction and closest distance
@@ -53,6 +55,7 @@ public:
         Super::Fields(v);
         v("followGroup", followGroup);
         v("follow", follow);
+        v("followRadius", followRadius);
         v("lookAt", lookAt);
         v("output", output);
         v("followOffset", followOffset);

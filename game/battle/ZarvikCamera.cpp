@@ -4,14 +4,23 @@
 #include "engine/camera/ImpulseSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "game/app/Main.h"
 #include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/battle/ZarvikUnit.h"
 
 namespace zarvik {
 
 void ZarvikCamera::Init() {
     screenState_ = IntState();
+    // The view is anchored on the player's hips: the group's first member
+    // (the sword) can swing away or fall away with a cut arm, the body
+    // stays where the player is.
+    ZarvikLevel* level = Main::level;
+    ZarvikUnit* unit = level && level->player ? level->player->unit.get() : nullptr;
+    if (vc && unit && unit->hipsBody) vc->follow = &unit->hipsBody->transform();
 }
 
 void ZarvikCamera::ManualUpdate() {

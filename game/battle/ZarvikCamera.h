@@ -2,7 +2,8 @@
 // The level's battle camera: owns the rig parts (virtual camera, target
 // group, impulse source), picks the lens by screen orientation and keeps the
 // look-at helper turned toward the viewer. Whom it frames is the level's
-// choice (ZarvikLevel fills the target group and the look-at target).
+// choice (ZarvikLevel fills the target group and the look-at target); the
+// view is anchored on the player's hips.
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "game/app/IntState.h"

@@ -38,8 +38,8 @@ def walls(size_x, size_z, height=4.0, centre_z=4):
 def camera(offset=(0, 3.9, -4.6), fov=60):
     """The battle camera: it looks back along `offset` (a fixed heading, so the
     stick keeps its meaning), no farther than the offset's length unless the
-    framed enemy needs it, with the player's sword (the group's first member)
-    held in the screen's middle band, above the stick."""
+    framed enemy needs it, with the player's hips (the camera's anchor, set at
+    level start) held in the screen's middle band, above the stick."""
     return {
         "name": "BattleCamera",
         "components": [
@@ -49,14 +49,14 @@ def camera(offset=(0, 3.9, -4.6), fov=60):
             {"type": "VirtualCamera", "followGroup": "BattleCamera/Group",
              "followOffset": list(offset), "minDistance": 3, "framingPadding": 1.0,
              "positionDamping": 0.3, "screenMargin": 0.06, "bottomMargin": 0.1,
-             "anchorY": 0.0, "anchorMinY": -0.25, "anchorMaxY": 0.35, "lookAtRadius": 0.9},
+             "followRadius": 1.0, "anchorY": -0.05, "anchorMinY": -0.3, "anchorMaxY": 0.3,
+             "lookAtRadius": 0.9},
             {"type": "ImpulseSource"},
         ],
         "children": [
-            # The sword swings about a metre round the hips: the player's
-            # sphere holds the whole body.
+            # The player's sword (first) and the framed enemy.
             {"name": "Group", "components": [{"type": "CameraTargetGroup", "targets": [
-                {"weight": 1, "radius": 1.3}, {"weight": 0.6, "radius": 0.9}]}]},
+                {"weight": 1, "radius": 0.6}, {"weight": 0.6, "radius": 0.9}]}]},
             {"name": "LookAt"},
         ],
     }
