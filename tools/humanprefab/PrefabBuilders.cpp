@@ -78,6 +78,36 @@ zk::AnimationCurve FootCurveZ() {
     return c;
 }
 
+// Stance: metres the foot goals hang below the hips' leg joints, and
+// outward from them.
+constexpr float kStanceDrop = 0.04f;
+constexpr float kStanceWiden = 0.05f;
+// Degrees the sword's goal frame is yawed toward the sword arm (+x).
+constexpr float kSwordFrameYaw = 30.0f;
+
+// The guard: turns of target bones away from the rig's rest pose, about
+// world axes through the bone (the figure faces +z, its left at -x), applied
+// parent first. Arms at rest hang along the sides; the guard lifts both
+// forward and bends the free hand up in front of the chest.
+struct GuardTurn {
+    const char* bone;
+    Vector3 axis;
+    float degrees;
+};
+const GuardTurn kGuard[] = {
+    {"mixamorig1:LeftArm", {1, 0, 0}, -45},     {"mixamorig1:LeftArm", {0, 0, 1}, 12},
+    {"mixamorig1:LeftForeArm", {1, 0, 0}, -55}, {"mixamorig1:RightArm", {1, 0, 0}, -40},
+    {"mixamorig1:RightArm", {0, 0, 1}, -10},    {"mixamorig1:Spine1", {1, 0, 0}, 6},
+};
+
+void PoseGuard(GameObject& moveRoot) {
+    for (const GuardTurn& t : kGuard) {
+        Transform* bone = Find(moveRoot, std::string(t.bone) + kTargetSuffix);
+        if (!bone) continue;
+        bone->SetRotation(Quaternion::AngleAxis(t.degrees, t.axis) * bone->rotation());
+    }
+}
+
 }  // namespace
 
 GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
@@ -118,6 +148,7 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
         Transform* t = Find(*moveRoot, rj->gameObject().name() + kTargetSuffix);
         rj->target = t;
     }
+    PoseGuard(*moveRoot);
     unit->moveRoot = &moveRoot->transform();
     unit->footCurveY = FootCurveY();
     unit->footCurveZ = FootCurveZ();
@@ -127,8 +158,13 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
         Transform* low = Find(*moveRoot, "mixamorig1:" + s + "Leg" + kTargetSuffix);
         Transform* foot = Find(*moveRoot, "mixamorig1:" + s + "Foot" + kTargetSuffix);
         if (!up || !low || !foot) continue;
+        // The goals hang from a little below and outside the hips: standing
+        // (the walk's lowest goal) stretches the leg just past its reach, so
+        // the knee stays straight under the body's weight, and the feet
+        // stand apart.
         GameObject* goalRoot = Child(*moveRoot, s + "FootGoalRoot");
-        goalRoot->transform().SetPosition(up->position());
+        goalRoot->transform().SetPosition(
+            up->position() + Vector3{side == 0 ? -kStanceWiden : kStanceWiden, -kStanceDrop, 0});
         GameObject* goal = Child(*goalRoot, s + "FootGoal");
         goal->transform().SetLocalPosition({0, -0.8f, 0});
         GameObject* hint = Child(*moveRoot, s + "KneeHint");
@@ -172,7 +208,12 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
         SetFields(*look->AddComponent<zk::MeshRenderer>(),
                   {{"materials", {"Materials/Sword", "Materials/SwordHilt"}}});
     }
-    GameObject* swordTarget = Child(*moveRoot, "SwordTarget");
+    // The blade's goal turns in a frame yawed to the sword side, so the
+    // raised blade stands beside the head rather than behind it as the
+    // camera sees it.
+    GameObject* swordFrame = Child(*moveRoot, "SwordFrame");
+    swordFrame->transform().SetLocalRotation(Quaternion::Euler(0, kSwordFrameYaw, 0));
+    GameObject* swordTarget = Child(*swordFrame, "SwordTarget");
     sword->body = bladeBody;
     sword->pidPos = bladePos;
     sword->pidRot = bladeRot;

@@ -1,24 +1,9 @@
 """Pieces every level is built from: the floor and its arena walls, the
 battle camera rig, the player and enemy spawners, and the level root.
 Family modules (one per kind of level) combine these; keep anything two
-families share here rather than copying it."""
-
-
-def floor(size_x=18, size_z=26):
-    return [
-        {"name": "Floor", "position": [0, -0.5, 4], "scale": [size_x, 1, size_z],
-         "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
-                        {"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/Floor"]}]},
-        {"name": "FloorEdge", "position": [0, -1.1, 4], "scale": [size_x + 1.2, 1, size_z + 1.2],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/FloorEdge"]}]},
-        # A wide field under the arena, so the view never ends in the sky's
-        # lower half; no collider: nothing is meant to reach it.
-        {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", "materials": ["Materials/Ground"]}]},
-    ] + walls(size_x, size_z)
+families share here rather than copying it. Arena looks (themes, scenery,
+materials) are in arena.py."""
+import arena
 
 
 def walls(size_x, size_z, height=4.0, centre_z=4):
@@ -47,7 +32,7 @@ def camera(offset=(0, 3.9, -4.6), fov=60):
              "impulse": "BattleCamera", "lookAtTarget": "BattleCamera/LookAt",
              "fovH": fov, "fovW": 50},
             {"type": "VirtualCamera", "followGroup": "BattleCamera/Group",
-             "followOffset": list(offset), "minDistance": 3, "framingPadding": 1.0,
+             "followOffset": list(offset), "minDistance": 3, "maxDistance": 12, "framingPadding": 1.0,
              "positionDamping": 0.3, "screenMargin": 0.06, "bottomMargin": 0.1,
              "followRadius": 1.0, "anchorY": -0.05, "anchorMinY": -0.3, "anchorMaxY": 0.3,
              "lookAtRadius": 0.9},
@@ -75,12 +60,19 @@ def enemy(name, pos, yaw=180, **owner):
             "children": [{"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman"}]}
 
 
-def level(name, enemies, use_blood=False):
+def level(name, enemies, use_blood=False, theme="meadow", size=(18, 26), props=18):
+    """A level root: arena of `theme` (arena.THEMES) and `size` (metres, x by
+    z), the player at the origin facing +z, the enemies and the camera. The
+    arena entry travels with the level until make_levels writes its
+    materials, and is dropped from the written scene."""
+    spec = {"name": name, "theme": theme, "size": list(size), "props": props}
     return {
         "name": name,
-        "components": [{"type": "ZarvikLevel", "skyboxMaterial": "Materials/Sky_Day",
+        "arena": spec,
+        "components": [{"type": "ZarvikLevel",
+                        "skyboxMaterial": "Materials/" + arena.THEMES[theme]["sky"],
                         "useBlood": use_blood}],
-        "children": floor() + [
+        "children": arena.floor(spec) + walls(*size) + [
             player(),
             {"name": "Enemies", "children": enemies},
             camera(),

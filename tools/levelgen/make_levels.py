@@ -3,8 +3,11 @@
 (assets/LevelTables/Main.json). Levels are plain scene data.
 
 Layout:
-  common.py     shared pieces: floor and arena walls, camera rig, player and
-                enemy spawners, the level root
+  common.py     shared pieces: arena walls, camera rig, player and enemy
+                spawners, the level root
+  arena.py      arena looks: themes (floor, rim, field, sky, scenery) and
+                the materials they need
+  textures.py   the grey-scale floor patterns (assets/Textures/Arena)
   <family>.py   one module per kind of level; its levels() returns the level
                 scenes it owns (swordsman.py: Level_1..Level_6)
   make_levels.py (this file) FAMILIES lists the modules, MAIN the order of
@@ -21,8 +24,10 @@ sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import arena  # noqa: E402
 import drums  # noqa: E402
 import swordsman  # noqa: E402
+import textures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -38,8 +43,10 @@ MAIN = [
     "Level_6",
     "Level_OilDrum_1",
     "Level_DrumCarrier",
+    "Level_7",
     "Level_OilDrum_2",
     "Level_Missile",
+    "Level_8",
 ]
 
 
@@ -63,8 +70,14 @@ def main():
 
     os.makedirs(os.path.join(ROOT, "Levels"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "LevelTables"), exist_ok=True)
+    os.makedirs(os.path.join(ROOT, "Materials", "Arena"), exist_ok=True)
+    textures.write_all(ROOT)
+    arenas = [levels[n] for n in MAIN if "arena" in levels[n]]
+    for path, material in arena.materials(arenas).items():
+        write_json(os.path.join(ROOT, path + ".json"), material)
     for name in MAIN:
-        write_json(os.path.join(ROOT, "Levels", name + ".json"), levels[name])
+        scene = {k: v for k, v in levels[name].items() if k != "arena"}
+        write_json(os.path.join(ROOT, "Levels", name + ".json"), scene)
     write_json(os.path.join(ROOT, "LevelTables", "Main.json"),
                {"name": "Main", "components": [
                    {"type": "LevelTable", "levelNames": ["Levels/" + n for n in MAIN]}]})
