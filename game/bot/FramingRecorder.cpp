@@ -13,6 +13,12 @@
 
 namespace zarvik {
 
+namespace {
+// Metres between the highest and lowest body part's centre of a player on
+// his feet (about 1.45 standing).
+constexpr float kStandingSpan = 1.2f;
+}  // namespace
+
 void FramingRecorder::OnPostLateUpdate() {
     ZarvikLevel* level = Main::level;
     zk::Camera* camera = zk::Camera::main();
@@ -30,15 +36,20 @@ void FramingRecorder::OnPostLateUpdate() {
     s.hipsYMin = std::min(s.hipsYMin, hips.y);
     s.hipsYMax = std::max(s.hipsYMax, hips.y);
 
-    float top = -1e9f, bottom = 1e9f;
+    // The height is taken while the player stands (a body knocked flat is
+    // short on screen whatever the camera does).
+    float top = -1e9f, bottom = 1e9f, highest = -1e9f, lowest = 1e9f;
     for (auto& body : unit->bodies) {
         if (!body) continue;
-        const zk::Vector3 v = camera->WorldToViewportPoint(body->transform().position());
+        const zk::Vector3 p = body->transform().position();
+        highest = std::max(highest, p.y);
+        lowest = std::min(lowest, p.y);
+        const zk::Vector3 v = camera->WorldToViewportPoint(p);
         if (v.z <= 0 || !std::isfinite(v.y)) continue;
         top = std::max(top, v.y);
         bottom = std::min(bottom, v.y);
     }
-    if (top > bottom) s.heights.push_back(top - bottom);
+    if (top > bottom && highest - lowest > kStandingSpan) s.heights.push_back(top - bottom);
 }
 
 namespace {

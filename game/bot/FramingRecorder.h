@@ -2,9 +2,9 @@
 // Measures how the battle camera shows the player, for run reports: each
 // frame of a running battle with the player alive it projects the player's
 // hips through the main camera (a frame with the hips off screen or behind
-// the camera counts as outside) and takes the player's height on screen,
-// from the highest body part's centre to the lowest, as a share of the
-// screen's height. Reads the running level and the main camera only.
+// the camera counts as outside) and, while he stands, takes his height on
+// screen, from the highest body part's centre to the lowest, as a share of
+// the screen's height. Reads the running level and the main camera only.
 #include <map>
 #include <string>
 #include <vector>
