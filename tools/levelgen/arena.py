@@ -76,10 +76,10 @@ def materials(levels):
     for name, sky in SKIES.items():
         colours = {k: v for k, v in sky.items() if k.startswith("_") and isinstance(v, list)}
         floats = {k: v for k, v in sky.items() if not isinstance(v, list)}
-        out["Materials/" + name] = {"shader": "Skybox/Procedural", "colors": colours,
+        out["Materials/" + name] = {"shader": "Sky", "colors": colours,
                                     "floats": floats}
     for name, colour in PROP_MATERIALS.items():
-        m = {"shader": "Standard", "color": colour + [1]}
+        m = {"shader": "Lit", "color": colour + [1]}
         if name in GLOWING:
             m["emissionColor"] = GLOWING[name] + [1]
         out["Materials/Arena/" + name] = m
@@ -89,14 +89,14 @@ def materials(levels):
         pattern, tint = theme["floor"]
         sx, sz = spec["size"]
         out["Materials/Arena/%s_Floor" % spec["name"]] = {
-            "shader": "Standard", "color": tint + [1], "mainTexture": "Textures/Arena/" + pattern,
+            "shader": "Lit", "color": tint + [1], "mainTexture": "Textures/Arena/" + pattern,
             "mainTextureScale": [round(sx / theme["tile"], 3), round(sz / theme["tile"], 3)]}
-        edge = {"shader": "Standard", "color": theme["edge"] + [1]}
+        edge = {"shader": "Lit", "color": theme["edge"] + [1]}
         if "edgeGlow" in theme:
             edge["emissionColor"] = theme["edgeGlow"] + [1]
         out["Materials/Arena/%s_Edge" % spec["name"]] = edge
         out["Materials/Arena/%s_Ground" % spec["name"]] = {
-            "shader": "Standard", "color": theme["ground"] + [1]}
+            "shader": "Lit", "color": theme["ground"] + [1]}
     return out
 
 
