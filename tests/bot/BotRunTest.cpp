@@ -1,5 +1,7 @@
 // The autoplay bot plays the level table for ten minutes of game time from a
-// clean data folder, headless with a fixed seed, through the real program.
+// clean data folder, headless with a fixed seed, through the real program:
+// it clears every level of the table (later levels may cost it a try or
+// two), the camera never loses the player, and nothing fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +42,18 @@ GameRun Play(const std::string& args, const fs::path& dir) {
     return run;
 }
 
-TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
+std::vector<std::string> MainTable() {
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/assets/LevelTables/Main.json");
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> names;
+    if (doc.is_object())
+        for (const auto& c : doc["components"])
+            if (c.value("type", "") == "LevelTable")
+                for (const auto& n : c["levelNames"]) names.push_back(n.get<std::string>());
+    return names;
+}
+
+TEST(BotRun, TenMinutesClearEveryLevelOfTheTableWithoutFault) {
     const zk::test::TempDir dir("zarvik_bot_run");
     ASSERT_FALSE(dir.path().empty());
     const GameRun run = Play("--seed 1 --level-table LevelTables/Main --seconds 600", dir.path());
@@ -49,8 +63,28 @@ TEST(BotRun, TenMinutesClearTheFirstSixLevelsWithoutFault) {
     for (const auto& level : run.report["levels"])
         if (level.value("result", nlohmann::json()).is_string() && level["result"] == "cleared")
             cleared.insert(level["name"].get<std::string>());
-    for (int i = 1; i <= 6; ++i)
-        EXPECT_TRUE(cleared.count("Levels/Level_" + std::to_string(i))) << "Level_" << i;
+    const std::vector<std::string> table = MainTable();
+    ASSERT_GE(table.size(), 6u);
+    for (const std::string& name : table) EXPECT_TRUE(cleared.count(name)) << name;
+    // The per-level summary agrees with the list of tries.
+    int tries = 0;
+    for (const auto& stats : run.report["levelStats"]) {
+        EXPECT_EQ(stats["attempts"].get<int>(),
+                  stats["cleared"].get<int>() + stats["lost"].get<int>())
+            << stats["name"];
+        tries += stats["attempts"].get<int>();
+    }
+    int finished = 0;
+    for (const auto& level : run.report["levels"]) finished += level["result"].is_string();
+    EXPECT_EQ(tries, finished);
+
+    // The player's hips are on screen in every frame of battle, and he is a
+    // sizeable figure (a share of the screen's height).
+    const auto& camera = run.report["camera"];
+    ASSERT_TRUE(camera.is_object());
+    EXPECT_GT(camera.value("frames", 0), 10000);
+    EXPECT_EQ(camera.value("outsideFrames", -1), 0);
+    EXPECT_GE(camera.value("heightMedian", 0.0), 0.13);
 
     // Every error line comes from the ad service refusing a second load (its
     // refusals are logged as errors by design and counted apart); nothing
