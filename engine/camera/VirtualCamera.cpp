@@ -166,7 +166,7 @@ Vector3 VirtualCamera::Desired(const Lens& lens, Vector3& anchor, float& anchorR
 }
 
 Vector3 VirtualCamera::ClampAnchor(const Lens& lens, Vector3 position, const Vector3& anchor,
-                                   float anchorRadius) const {
+                                   float anchorRadius, bool band) const {
     const Vector3 c = anchor - position;
     float z = Vector3::Dot(c, lens.forward);
     const float fitSide = lens.side > 1e-4f ? anchorRadius * lens.sideSecant / lens.side : 0;
@@ -182,8 +182,8 @@ Vector3 VirtualCamera::ClampAnchor(const Lens& lens, Vector3 position, const Vec
     const float x = Vector3::Dot(c, lens.right);
     const float xMax = std::max(0.0f, lens.side * z - anchorRadius * lens.sideSecant);
     const float y = Vector3::Dot(c, lens.up);
-    const float bandLo = std::min(anchorMinY, anchorMaxY),
-                bandHi = std::max(anchorMinY, anchorMaxY);
+    const float bandLo = band ? std::min(anchorMinY, anchorMaxY) : -1.0f;
+    const float bandHi = band ? std::max(anchorMinY, anchorMaxY) : 1.0f;
     float yLo =
         std::max(bandLo * lens.tanV * z, -lens.bottom * z + anchorRadius * lens.bottomSecant);
     float yHi = std::min(bandHi * lens.tanV * z, lens.top * z - anchorRadius * lens.topSecant);
@@ -206,7 +206,7 @@ void VirtualCamera::UpdateCamera(float dt) {
         position_ = want;
     } else {
         position_ = position_ + (want - position_) * Blend(positionDamping, dt);
-        position_ = ClampAnchor(lens, position_, anchor, anchorRadius);
+        position_ = ClampAnchor(lens, position_, anchor, anchorRadius, true);
     }
     rotation_ = lens.rotation;
     hasPose_ = true;
@@ -215,7 +215,11 @@ void VirtualCamera::UpdateCamera(float dt) {
     if (!cam) return;
     Vector3 shake =
         listenImpulses ? ImpulseSource::SumOffsets(world(), Time::unscaledTime()) : Vector3::zero();
-    cam->transform().SetPositionAndRotation(position_ + shake, rotation_);
+    // A shake may move the view, but never so far that the anchor leaves it.
+    const Vector3 shaken = shake == Vector3::zero()
+                               ? position_
+                               : ClampAnchor(lens, position_ + shake, anchor, anchorRadius, false);
+    cam->transform().SetPositionAndRotation(shaken, rotation_);
     cam->fieldOfView = fieldOfView;
 }
 

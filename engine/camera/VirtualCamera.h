@@ -94,9 +94,10 @@ private:
     /// Where the camera wants to be (world metres), and the anchor it frames.
     Vector3 Desired(const Lens& lens, Vector3& anchor, float& anchorRadius) const;
     /// `position` moved the least along the view's right and up axes (and
-    /// back along it) so the anchor sits inside its band and the frame.
+    /// back along it) so the anchor's sphere sits inside the frame less its
+    /// margins and, with `band`, its centre inside the anchor's band.
     Vector3 ClampAnchor(const Lens& lens, Vector3 position, const Vector3& anchor,
-                        float anchorRadius) const;
+                        float anchorRadius, bool band) const;
 
     Vector3 position_{};
     Quaternion rotation_ = Quaternion::identity();
