@@ -3,6 +3,7 @@
 // or with nothing, never with a crash.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/core/Assets.h"

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "FixtureUnits.h"
 #include "engine/core/Assets.h"

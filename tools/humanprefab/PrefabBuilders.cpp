@@ -1,6 +1,7 @@
 #include "tools/humanprefab/PrefabBuilders.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "tools/humanshots/HumanScene.h"
 
 #include "engine/core/Application.h"

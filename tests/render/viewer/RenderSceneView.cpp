@@ -4,6 +4,7 @@
 // SCENE is an asset name below assets/ (default "scenes/render_test").
 #include <chrono>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
