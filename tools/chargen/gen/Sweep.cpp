@@ -133,19 +133,21 @@ void AppendCap(MeshData& mesh, const SweepRing& ring, int segments, const Vector
                const Color32& region, const WeightFunction& weights) {
     const auto base = static_cast<uint32_t>(mesh.positions.size());
     const Vector3 normal = facing.normalized();
-    const auto add = [&](const Vector3& p) {
+    const auto add = [&](const Vector3& p, const Vector3& n) {
         mesh.positions.push_back(p);
-        mesh.normals.push_back(normal);
+        mesh.normals.push_back(n);
         mesh.colors.push_back(region);
         if (weights) mesh.skin.push_back(NormalizeInfluences(weights(p)));
     };
     // A shallow dish a little inside the ring: where a bend folds the skin
     // next to the ring inward, the skin still covers the cap, and its rim
-    // never shares a depth with the skin's edge.
+    // never shares a depth with the skin's edge. Shaded as the bowl it is
+    // (rim normals lean toward the middle), so the wound has some depth.
     const Vector3 center = ring.center - normal * (0.2f * 0.5f * (ring.ru + ring.rv));
-    add(center);
+    add(center, normal);
     for (int j = 0; j < segments; ++j) {
-        add(ring.center + (RingPoint(ring, j, segments) - ring.center) * 0.97f);
+        const Vector3 out = RingPoint(ring, j, segments) - ring.center;
+        add(ring.center + out * 0.97f, (normal - out.normalized() * 0.7f).normalized());
     }
     const Vector3 fan =
         Vector3::Cross(mesh.positions[base + 1] - center, mesh.positions[base + 2] - center);
