@@ -3,6 +3,7 @@
 // level, gone with the level.
 #include <gtest/gtest.h>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Material.h"
@@ -98,6 +99,13 @@ TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
     for (zk::ParticleSystem* ps :
          Main::objects->gameObject().GetComponentsInChildren<zk::ParticleSystem>(true))
         for (const zk::Particle& p : ps->particles()) EXPECT_GT(p.position.y, -1e-3f);
+
+    // Settled marks cost nothing per frame: no rebuild, no allocation.
+    if (zk::countingAllocations()) {
+        const zk::AllocationCount before = zk::Allocations();
+        for (int i = 0; i < 60; ++i) marks->LateUpdate();
+        EXPECT_EQ((zk::Allocations() - before).total(), 0);
+    }
 
     zk::Ref<BloodMarks> kept = marks;
     w.world.Destroy(levelObject);
