@@ -30,8 +30,9 @@ def drum(name, pos=(0, 0, 0), **fields):
     return node
 
 
-def barrel_field(name, drums, enemies, use_blood=True):
-    lv = _without_walls(level(name, enemies, use_blood=use_blood))
+def barrel_field(name, drums, enemies, theme, use_blood=True):
+    # The drums' cells span x -8..7 and z -4..7: the stage is 18 x 26 m.
+    lv = _without_walls(level(name, enemies, use_blood=use_blood, theme=theme, size=(18, 26)))
     # Level_OilDrum places the drums on free cells at the start.
     _add(lv, {"name": "OilDrums", "children": [drum("Drum%d" % (i + 1)) for i in range(drums)]})
     return _script(lv, {"type": "Level_OilDrum", "oilRoot": "OilDrums"})
@@ -56,7 +57,7 @@ def carrier_level(name):
         enemy("EscortRight", [1.3, 0, 8.6], useMove=True, moveSpeed=0.45, rotVersion=1,
               rotSpeed=0.05),
     ]
-    return level(name, [carrier] + escorts, use_blood=True)
+    return level(name, [carrier] + escorts, use_blood=True, theme="courtyard", size=(16, 22))
 
 
 def launcher(name, pos, yaw):
@@ -84,7 +85,7 @@ def missile_level(name):
         enemy("EnemyA", [-2.5, 0, 6], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
         enemy("EnemyB", [2.5, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
     ]
-    lv = level(name, enemies, use_blood=True)
+    lv = level(name, enemies, use_blood=True, theme="snow", size=(18, 26))
     pads = [("LauncherLeft", (-6.5, 0, 13), 160), ("LauncherRight", (6.5, 0, 13), 200),
             ("LauncherBack", (0, 0, 15.5), 180)]
     nodes, missiles, flashes = [], [], []
@@ -104,12 +105,12 @@ def levels():
         barrel_field("Level_OilDrum_1", 9, [
             enemy("EnemyA", [-2, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
             enemy("EnemyB", [2.5, 0, 6], useMove=True, moveSpeed=0.5, rotVersion=0),
-        ]),
+        ], theme="desert"),
         barrel_field("Level_OilDrum_2", 14, [
             enemy("EnemyA", [-4, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
             enemy("EnemyB", [0, 0, 8], useMove=True, moveSpeed=0.5, rotVersion=0),
             enemy("EnemyC", [4, 0, 6], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.1),
-        ]),
+        ], theme="volcano"),
         carrier_level("Level_DrumCarrier"),
         missile_level("Level_Missile"),
     ]
