@@ -33,8 +33,8 @@ THEMES = {
     },
     # Packed snow and pines.
     "snow": {
-        "floor": ("ice", [0.86, 0.92, 1.0]), "tile": 4.0,
-        "edge": [0.45, 0.58, 0.72], "ground": [0.92, 0.95, 1.0],
+        "floor": ("ice", [0.78, 0.85, 0.95]), "tile": 4.0,
+        "edge": [0.45, 0.58, 0.72], "ground": [0.80, 0.85, 0.92],
         "sky": "Sky_Snow", "props": ["pine", "pine", "rock", "snowman"],
     },
     # Dark rock over glowing cracks at night: the last levels.
