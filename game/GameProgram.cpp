@@ -29,6 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/GameTypes.h"
+#include "game/app/FrameStats.h"
 #include "game/app/LaunchOptions.h"
 #include "game/app/LevelTable.h"
 #include "game/app/Main.h"
@@ -45,6 +46,10 @@ namespace zarvik {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Taken during static initialisation, before main: the reference for the
+// time to the first frame.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 fs::path BuiltinAssets(const char* argv0) {
     if (const char* env = std::getenv("ZARVIK_ASSETS"); env && *env) return env;
@@ -97,7 +102,7 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
 // False (logged) when the report could not be written whole.
 bool WriteReport(const LaunchOptions& options, const zk::World& world,
                  const FramingRecorder* framing, const zk::StepAllocationProbe& probe,
-                 const MemorySamples& memory) {
+                 const MemorySamples& memory, const FrameStats& frameTimes) {
     nlohmann::ordered_json out;
     const zk::Clock& c = world.clock();
     out["frames"] = c.frameCount;
@@ -114,6 +119,8 @@ bool WriteReport(const LaunchOptions& options, const zk::World& world,
     out["levelStats"] = run["levelStats"];
     out["moments"] = run["moments"];
     if (framing) out["camera"] = framing->ToJson();
+    out["frameTimes"] = frameTimes.ToJson();
+    out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
     out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
     out["allocations"] = AllocationsJson(probe.figures());
     out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
@@ -147,6 +154,8 @@ public:
               zk::RenderSystem* render, zk::InputSystem* input)
         : options_(options), world_(world), window_(window), render_(render), input_(input) {}
 
+    const FrameStats& frameTimes() const { return frameTimes_; }
+
     void Run() {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -155,6 +164,7 @@ public:
             const zk::Clock& c = world_.clock();
             if (options_.frames >= 0 && c.frameCount >= options_.frames) break;
             if (options_.seconds > 0 && c.unscaledTime + 1e-9 >= options_.seconds) break;
+            const auto workStart = Clock::now();
             Pump(shot);
             if (zk::Application::quitRequested()) break;
             double dt = options_.frameDt;
@@ -172,6 +182,11 @@ public:
             world_.Tick(dt);
             memory_.Sample(c.unscaledTime);
             if (window_) window_->SwapBuffers();
+            const auto workEnd = Clock::now();
+            if (frameTimes_.count() == 0)
+                frameTimes_.FirstFrame(
+                    std::chrono::duration<double>(workEnd - kProgramStart).count());
+            frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
             if (!options_.headless) Pace(last);
         }
     }
@@ -241,6 +256,7 @@ private:
     std::vector<zk::PlatformEvent> events_;
     bool focused_ = true;
     MemorySamples memory_;
+    FrameStats frameTimes_;
 };
 
 int GameProgram::Run(int argc, char** argv) {
@@ -344,7 +360,9 @@ int GameProgram::Run(int argc, char** argv) {
         written = false;
     }
     if (!options.report.empty())
-        written = WriteReport(options, world, framing, *probe, loop.memory()) && written;
+        written =
+            WriteReport(options, world, framing, *probe, loop.memory(), loop.frameTimes()) &&
+            written;
     // Cached assets go while the world and the GL context still exist, not
     // during static destruction.
     zk::Assets::Clear();

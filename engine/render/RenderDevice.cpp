@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuGarbage.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/SunShadowFit.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -38,6 +40,20 @@ struct PackedSkin {
     uint16_t index[4];
     float weight[4];
 };
+
+// The surface attributes (uv, colour) of a mesh's packed vertices, bound to
+// the current vertex array: the mesh's own, and a skinned copy's, whose
+// positions and normals come from another buffer.
+void BindSurfaceAttributes(GLuint vertexBuffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const GLsizei stride = sizeof(PackedVertex);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+}
 
 void UploadGeometry(const Mesh& mesh, GpuMesh& g) {
     const size_t n = mesh.vertices().size();
@@ -89,12 +105,7 @@ void UploadGeometry(const Mesh& mesh, GpuMesh& g) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    BindSurfaceAttributes(g.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
                  indices.data(), usage);
@@ -148,172 +159,6 @@ GpuMesh& Prepare(Mesh& mesh) {
 Vector3 Rgb(const Color& c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
 }
-
-// The six planes of a clip matrix (a x + b y + c z + d >= 0 inside).
-struct Frustum {
-    Vector4 planes[6];
-    explicit Frustum(const Matrix4x4& clip) {
-        auto row = [&](int r) { return Vector4(clip(r, 0), clip(r, 1), clip(r, 2), clip(r, 3)); };
-        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
-    bool Touches(const Bounds& b) const {
-        for (const Vector4& p : planes) {
-            // The box corner furthest along the plane's normal.
-            Vector3 c = b.center, e = b.extents;
-            float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w + std::fabs(p.x) * e.x +
-                      std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
-            if (d < 0) return false;
-        }
-        return true;
-    }
-};
-
-Matrix4x4 LookView(const Vector3& eye, const Vector3& forward) {
-    Vector3 up = std::fabs(forward.y) > 0.99f ? Vector3::forward() : Vector3::up();
-    Matrix4x4 cameraToWorld =
-        Matrix4x4::TRS(eye, Quaternion::LookRotation(forward, up), Vector3::one());
-    return Matrix4x4::Scale({1, 1, -1}) * cameraToWorld.inverse();
-}
-
-}  // namespace
-
-struct RenderDevice::Impl {
-    std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
-    GlProgram sky, ui, skinFeedback;
-    uint64_t context = 0;   // the context this device was initialised in
-    bool feedback = false;  // transform feedback skinning available
-    bool skinOnce = true;
-    struct SkinSlot {
-        GLuint buffer = 0, vao = 0;
-        size_t capacity = 0;  // bytes
-    };
-    std::vector<SkinSlot> skinSlots;
-    GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 2048, shadowAllocated = 0;
-    uint64_t frame = 0;
-
-    GlProgram* Program(std::map<int, std::unique_ptr<GlProgram>>& cache, const char* fragment,
-                       const char* label, int variant) {
-        auto it = cache.find(variant);
-        if (it != cache.end()) return it->second.get();
-        std::string defines;
-        if (variant & kSkinned) defines += "#define SKINNED\n";
-        if (variant & kVertexColor) defines += "#define VERTEX_COLOR\n";
-        if (variant & kAdditive) defines += "#define ADDITIVE\n";
-        auto p = std::make_unique<GlProgram>();
-        if (!p->Build(label, ShaderSources::kMeshVertex, fragment, defines)) p.reset();
-        GlProgram* raw = p.get();
-        cache.emplace(variant, std::move(p));
-        return raw;
-    }
-
-    void EnsureShadowMap() {
-        if (shadowFbo && shadowAllocated == shadowSize) return;
-        if (!shadowTexture) glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
-                               0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        shadowAllocated = shadowSize;
-    }
-};
-
-RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
-
-RenderDevice::~RenderDevice() {
-    const uint64_t c = impl_->context;
-    for (auto& slot : impl_->skinSlots) {
-        GpuGarbage::Buffer(slot.buffer, c);
-        GpuGarbage::VertexArray(slot.vao, c);
-    }
-    GpuGarbage::VertexArray(impl_->emptyVao, c);
-    GpuGarbage::VertexArray(impl_->uiVao, c);
-    GpuGarbage::Buffer(impl_->uiBuffer, c);
-    GpuGarbage::Framebuffer(impl_->shadowFbo, c);
-    GpuGarbage::Texture(impl_->shadowTexture, c);
-    if (Window::currentContextId() == c) GpuGarbage::Flush();
-}
-
-void RenderDevice::SetSkinOnce(bool on) {
-    impl_->skinOnce = on;
-}
-bool RenderDevice::skinOnce() const {
-    return impl_->feedback && impl_->skinOnce;
-}
-
-void RenderDevice::SetShadowResolution(int texels) {
-    impl_->shadowSize = std::clamp(texels, 256, 8192);
-}
-
-bool RenderDevice::Initialize() {
-    const int version = GlVersion();
-    if (version < (GlIsEs() ? 30 : 33)) {
-        Log::Error(
-            std::string("[RenderDevice.Initialize] OpenGL 3.3 or GLES 3.0 needed, context has ") +
-            (GlIsEs() ? "GLES " : "GL ") + std::to_string(version / 10) + "." +
-            std::to_string(version % 10));
-        return false;
-    }
-    impl_->context = Window::currentContextId();
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    glRenderer_ = r ? r : "unknown";
-    Impl& m = *impl_;
-    if (!m.sky.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "") ||
-        !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))
-        return false;
-    // Build the common variants now so that a broken shader fails here, not mid-game.
-    if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", 0) ||
-        !m.Program(m.lit, ShaderSources::kLitFragment, "lit", kSkinned) ||
-        !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
-        !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
-        return false;
-    m.feedback = m.skinFeedback.BuildFeedback("skin feedback", ShaderSources::kSkinFeedbackVertex,
-                                              {"tfPosition", "tfNormal"});
-    glGenVertexArrays(1, &m.emptyVao);
-    glGenVertexArrays(1, &m.uiVao);
-    glGenBuffers(1, &m.uiBuffer);
-    glBindVertexArray(m.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.uiBuffer);
-    const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
-    return true;
-}
-
-void RenderDevice::BeginFrame() {
-    GpuGarbage::Flush();
-    stats_ = RenderStats{};
-    ++impl_->frame;
-}
-
-namespace {
 
 struct FrameUniforms {
     Matrix4x4 viewProj;
@@ -437,73 +282,151 @@ int DrawMesh(GpuMesh& g, int submesh, GLuint vao = 0) {
     return static_cast<int>(count / 3);
 }
 
+// One draw of the main pass, in the order the pass sorts them.
+struct Entry {
+    const DrawItem* item;
+    int queue;
+    int variant;
+    float depth;
+    int materialOrder;  // first appearance of the material, for grouping
+    GLuint vao;         // skinned once this view: draw these vertices
+};
+
+// What the main pass last set, so that runs of alike draws set it once.
+struct PassState {
+    GlProgram* program = nullptr;
+    const Material* material = nullptr;
+    const MaterialProperties* overrides = nullptr;
+    const Shader* shader = nullptr;
+    std::vector<GlProgram*> primed;  // programs with this view's uniforms set
+};
+
+// A posed mesh skinned once this view, captured in world space.
+struct SkinnedCopy {
+    const Mesh* mesh;
+    const Matrix4x4* bones;
+    GLuint vao;
+};
+
 }  // namespace
 
-void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
-                              const std::vector<DrawItem>& items) {
-    Impl& m = *impl_;
-    if (!view.target) return;
-    glFrontFace(GL_CW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+struct RenderDevice::Impl {
+    std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
+    GlProgram sky, ui, skinFeedback;
+    uint64_t context = 0;   // the context this device was initialised in
+    bool feedback = false;  // transform feedback skinning available
+    bool skinOnce = true;
+    struct SkinSlot {
+        GLuint buffer = 0, vao = 0;
+        size_t capacity = 0;  // bytes
+    };
+    std::vector<SkinSlot> skinSlots;
+    GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 1024, shadowAllocated = 0;
+    uint64_t frame = 0;
+    RenderStats* stats = nullptr;
 
-    FrameUniforms f;
-    f.viewProj = view.projection * view.view;
-    f.cameraPos = view.position;
-    f.env = &env;
+    // Per-view scratch, kept so that a steady scene allocates nothing.
+    std::vector<SkinnedCopy> skinned;
+    std::vector<DrawItem> flats;
+    std::vector<Entry> opaque, transparent;
+    std::vector<const Material*> materials;
+    PassState pass;
 
-    // Ambient: flat, three colours, or derived from the sky material.
-    Material* skyMat = env.skybox;
-    float ai = env.ambientIntensity;
-    switch (env.ambientMode) {
-        case AmbientMode::Flat:
-            f.ambientSky = f.ambientEquator = f.ambientGround = Rgb(env.ambientSky, ai);
-            break;
-        case AmbientMode::Trilight:
-        case AmbientMode::Custom:
-            f.trilight = true;
-            f.ambientSky = Rgb(env.ambientSky, ai);
-            f.ambientEquator = Rgb(env.ambientEquator, ai);
-            f.ambientGround = Rgb(env.ambientGround, ai);
-            break;
-        case AmbientMode::Skybox:
-            f.trilight = true;
-            if (skyMat) {
-                f.ambientSky =
-                    Rgb(skyMat->properties.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.55f * ai);
-                f.ambientEquator = Rgb(
-                    skyMat->properties.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.45f * ai);
-                f.ambientGround = Rgb(
-                    skyMat->properties.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.35f * ai);
-            } else {
+    GlProgram* Program(std::map<int, std::unique_ptr<GlProgram>>& cache, const char* fragment,
+                       const char* label, int variant) {
+        auto it = cache.find(variant);
+        if (it != cache.end()) return it->second.get();
+        std::string defines;
+        if (variant & kSkinned) defines += "#define SKINNED\n";
+        if (variant & kVertexColor) defines += "#define VERTEX_COLOR\n";
+        if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        auto p = std::make_unique<GlProgram>();
+        if (!p->Build(label, ShaderSources::kMeshVertex, fragment, defines)) p.reset();
+        GlProgram* raw = p.get();
+        cache.emplace(variant, std::move(p));
+        return raw;
+    }
+
+    void EnsureShadowMap() {
+        if (shadowFbo && shadowAllocated == shadowSize) return;
+        if (!shadowTexture) glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowAllocated = shadowSize;
+    }
+
+    // --- the phases of a view, in order ---
+
+    static FrameUniforms ViewUniforms(const ViewData& view, const EnvironmentData& env) {
+        FrameUniforms f;
+        f.viewProj = view.projection * view.view;
+        f.cameraPos = view.position;
+        f.env = &env;
+        // Ambient: flat, three colours, or derived from the sky material.
+        const Material* skyMat = env.skybox;
+        const float ai = env.ambientIntensity;
+        switch (env.ambientMode) {
+            case AmbientMode::Flat:
+                f.ambientSky = f.ambientEquator = f.ambientGround = Rgb(env.ambientSky, ai);
+                break;
+            case AmbientMode::Trilight:
+            case AmbientMode::Custom:
+                f.trilight = true;
                 f.ambientSky = Rgb(env.ambientSky, ai);
                 f.ambientEquator = Rgb(env.ambientEquator, ai);
                 f.ambientGround = Rgb(env.ambientGround, ai);
-            }
-            break;
+                break;
+            case AmbientMode::Skybox:
+                f.trilight = true;
+                if (skyMat) {
+                    const MaterialProperties& sp = skyMat->properties;
+                    f.ambientSky = Rgb(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.55f * ai);
+                    f.ambientEquator =
+                        Rgb(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.45f * ai);
+                    f.ambientGround =
+                        Rgb(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.35f * ai);
+                } else {
+                    f.ambientSky = Rgb(env.ambientSky, ai);
+                    f.ambientEquator = Rgb(env.ambientEquator, ai);
+                    f.ambientGround = Rgb(env.ambientGround, ai);
+                }
+                break;
+        }
+        return f;
     }
 
-    // Prepare every mesh once (uploads happen outside any pass).
-    for (const DrawItem& item : items)
-        if (item.mesh && item.material) Prepare(*item.mesh);
-
-    // Skin each posed mesh once for this view; both passes then draw the
+    // Skins each posed mesh once for the view; both passes then draw the
     // captured vertices as a plain mesh.
-    std::map<std::pair<const Mesh*, const Matrix4x4*>, GLuint> skinned;
-    if (m.feedback && m.skinOnce) {
-        size_t next = 0;
+    void SkinOnce(const ViewData& view, const std::vector<DrawItem>& items) {
+        skinned.clear();
+        if (!feedback || !skinOnce) return;
         // Draws need a complete framebuffer even with rasterisation off, and
         // a surfaceless context has no default one.
         glBindFramebuffer(GL_FRAMEBUFFER, view.target->GlFramebuffer());
         glEnable(GL_RASTERIZER_DISCARD);
-        m.skinFeedback.Use();
+        skinFeedback.Use();
         for (const DrawItem& item : items) {
             if (!item.mesh || !item.material || !item.bones || !item.mesh->gpu().hasSkin) continue;
-            auto key = std::make_pair(static_cast<const Mesh*>(item.mesh), item.bones);
-            if (skinned.count(key)) continue;
+            if (FindSkinned(item)) continue;
             GpuMesh& g = item.mesh->gpu();
-            if (next == m.skinSlots.size()) m.skinSlots.emplace_back();
-            Impl::SkinSlot& slot = m.skinSlots[next++];
+            if (skinned.size() == skinSlots.size()) skinSlots.emplace_back();
+            SkinSlot& slot = skinSlots[skinned.size()];
             const size_t vertices = item.mesh->vertices().size();
             const size_t bytes = vertices * 6 * sizeof(float);
             if (!slot.buffer) glGenBuffers(1, &slot.buffer);
@@ -514,8 +437,8 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
                 slot.capacity = bytes;
             }
             int count = std::min(item.boneCount, ShaderSources::kMaxBones);
-            m.skinFeedback.SetArray("uBones", item.bones, count);
-            m.skinFeedback.Set("uBoneCount", count);
+            skinFeedback.SetArray("uBones", item.bones, count);
+            skinFeedback.Set("uBoneCount", count);
             glBindVertexArray(g.vao);
             glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, slot.buffer);
             glBeginTransformFeedback(GL_POINTS);
@@ -529,82 +452,84 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-            glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-            const GLsizei stride = sizeof(PackedVertex);
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+            BindSurfaceAttributes(g.vertexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-            skinned[key] = slot.vao;
+            skinned.push_back({item.mesh, item.bones, slot.vao});
         }
         glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
         glBindVertexArray(0);
         glDisable(GL_RASTERIZER_DISCARD);
     }
+
+    const SkinnedCopy* FindSkinned(const DrawItem& item) const {
+        for (const SkinnedCopy& c : skinned)
+            if (c.mesh == item.mesh && c.bones == item.bones) return &c;
+        return nullptr;
+    }
+
     // The captured vertices are in world space: draw them unskinned, unmoved.
-    auto flatten = [&skinned](const DrawItem& item, DrawItem& flat) -> GLuint {
+    // Returns the copy's vertex array (0: draw the item as it is).
+    GLuint Flatten(const DrawItem& item, DrawItem& flat) const {
         if (!item.bones) return 0;
-        auto it = skinned.find({item.mesh, item.bones});
-        if (it == skinned.end()) return 0;
+        const SkinnedCopy* copy = FindSkinned(item);
+        if (!copy) return 0;
         flat = item;
         flat.bones = nullptr;
         flat.boneCount = 0;
         flat.model = Matrix4x4::identity();
-        return it->second;
-    };
+        return copy->vao;
+    }
 
-    // --- sun shadow map ---
-    const SunData& sun = env.sun;
-    bool anyCaster = false;
-    for (const DrawItem& item : items)
-        if (item.castShadows && item.mesh && item.material && item.material->shader()->castShadows)
-            anyCaster = true;
-    if (sun.enabled && sun.shadows && sun.shadowStrength > 0 && anyCaster) {
-        m.EnsureShadowMap();
-        // Fit the light's box around the slice of the view frustum that gets
-        // shadows, in light space, snapped to whole texels so that shadows
-        // stay put while the camera moves.
-        Vector3 dir = sun.direction.normalized();
-        if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
-        Matrix4x4 lightView = LookView(Vector3::zero(), dir);
-        Matrix4x4 invView = view.view.inverse();
-        float farD = std::min(view.farClip, env.shadowDistance);
-        float tanY = std::tan(view.fovY * 0.5f * Mathf::Deg2Rad);
-        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-        for (float d : {view.nearClip, farD}) {
-            float hy = d * tanY, hx = hy * view.aspect;
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    Vector3 world = invView.MultiplyPoint3x4({sx * hx, sy * hy, -d});
-                    Vector3 l = lightView.MultiplyPoint3x4(world);
-                    lo = Vector3::Min(lo, l);
-                    hi = Vector3::Max(hi, l);
-                }
+    static bool CastsShadow(const DrawItem& item) {
+        return item.castShadows && item.mesh && item.material &&
+               item.material->shader()->castShadows;
+    }
+
+    // Fits the sun's box to what the view can show shadowed and draws the
+    // casters' depth into the map. Fills the shadow part of f.
+    void RenderShadowMap(const ViewData& view, const EnvironmentData& env,
+                         const std::vector<DrawItem>& items, FrameUniforms& f) {
+        const SunData& sun = env.sun;
+        if (!sun.enabled || !sun.shadows || sun.shadowStrength <= 0) return;
+        if (std::none_of(items.begin(), items.end(), CastsShadow)) return;
+
+        // Receivers: lit draws in view. One without a box could be anywhere
+        // in the view, so then the whole slice of the view gets the map.
+        Frustum viewFrustum(f.viewProj);
+        Bounds receivers;
+        bool anyReceiver = false, unbounded = false;
+        for (const DrawItem& item : items) {
+            if (!item.mesh || !item.material || !item.receiveShadows ||
+                item.material->shader()->family != ShaderFamily::Lit)
+                continue;
+            if (!item.hasBounds) {
+                unbounded = true;
+                continue;
+            }
+            if (!viewFrustum.Touches(item.bounds)) continue;
+            if (anyReceiver)
+                receivers.Encapsulate(item.bounds);
+            else
+                receivers = item.bounds;
+            anyReceiver = true;
         }
-        float size = std::max(hi.x - lo.x, hi.y - lo.y);
-        float texel = size / static_cast<float>(m.shadowSize);
-        float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
-        float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
-        float half = size * 0.5f + texel;
-        // Depth covers the slice plus generous room towards the light for
-        // casters outside the view (tall objects, things above the camera).
-        float zNear = -hi.z - 100.0f, zFar = -lo.z + 1.0f;
-        Matrix4x4 lightProj =
-            Matrix4x4::Ortho(cx - half, cx + half, cy - half, cy + half, zNear, zFar);
-        Matrix4x4 lightViewProj = lightProj * lightView;
-        Matrix4x4 bias =
-            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
-        f.shadowMatrix = bias * lightViewProj;
-        f.shadows = true;
-        f.shadowTexel = 1.0f / static_cast<float>(m.shadowSize);
-        f.shadowNormalBias = sun.shadowNormalBias * (2 * half / static_cast<float>(m.shadowSize));
-        f.shadowTexture = m.shadowTexture;
+        if (!anyReceiver && !unbounded) return;
+        const SunShadowFit fit =
+            SunShadowFit::Fit(view, sun.direction, env.shadowDistance, shadowSize,
+                              unbounded ? nullptr : &receivers, items);
+        if (!fit.valid) return;
 
-        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-        glViewport(0, 0, m.shadowSize, m.shadowSize);
+        EnsureShadowMap();
+        const Matrix4x4 bias =
+            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+        f.shadowMatrix = bias * fit.lightViewProj;
+        f.shadows = true;
+        f.shadowTexel = 1.0f / static_cast<float>(shadowSize);
+        f.shadowNormalBias = sun.shadowNormalBias * fit.worldTexel;
+        f.shadowTexture = shadowTexture;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
@@ -613,169 +538,266 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        float slope = 1.5f;
-        float units = std::max(1.0f, sun.shadowBias / std::max(zFar - zNear, 1e-3f) * 16777215.0f);
-        glPolygonOffset(slope, units);
-        Frustum lightFrustum(lightViewProj);
+        const float units =
+            std::max(1.0f, sun.shadowBias / std::max(fit.depthRange, 1e-3f) * 16777215.0f);
+        glPolygonOffset(1.5f, units);
+        Frustum lightFrustum(fit.lightViewProj);
         GlProgram* shadowProgram = nullptr;
         for (const DrawItem& item : items) {
-            if (!item.castShadows || !item.mesh || !item.material ||
-                !item.material->shader()->castShadows)
-                continue;
+            if (!CastsShadow(item)) continue;
             if (item.hasBounds && !lightFrustum.Touches(item.bounds)) continue;
             GpuMesh& g = item.mesh->gpu();
             DrawItem flat;
-            GLuint vao = flatten(item, flat);
+            GLuint vao = Flatten(item, flat);
             const DrawItem& use = vao ? flat : item;
-            bool skinnedHere = use.bones && g.hasSkin;
-            GlProgram* p = m.Program(m.depth, ShaderSources::kDepthFragment, "depth",
-                                     skinnedHere ? kSkinned : 0);
+            const bool skinnedHere = use.bones && g.hasSkin;
+            GlProgram* p =
+                Program(depth, ShaderSources::kDepthFragment, "depth", skinnedHere ? kSkinned : 0);
             if (!p) continue;
             if (p != shadowProgram) {
                 p->Use();
-                p->Set("uViewProj", lightViewProj);
+                p->Set("uViewProj", fit.lightViewProj);
                 p->Set("uMainTexST", Vector4(0, 0, 1, 1));
                 shadowProgram = p;
             }
             SetObjectUniforms(*p, use);
             DrawMesh(g, item.submesh, vao);
-            ++stats_.shadowDrawCalls;
+            ++stats->shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    // --- main pass ---
-    glBindFramebuffer(GL_FRAMEBUFFER, view.target->GlFramebuffer());
-    glViewport(view.x, view.y, view.width, view.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x, view.y, view.width, view.height);
-    glDepthMask(GL_TRUE);
-    GLbitfield clear = 0;
-    if (view.clear == ClearMode::Skybox || view.clear == ClearMode::SolidColor) {
-        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    if (view.clear != ClearMode::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
-    if (clear) glClear(clear);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    // Opaque first (by queue, then program), then the sky, then transparent
-    // back to front.
-    struct Entry {
-        const DrawItem* item;
-        int queue;
-        int variant;
-        float depth;
-        int materialOrder;  // first appearance of the material, for grouping
-        GLuint vao;         // skinned once this view: draw these vertices
-    };
-    std::vector<DrawItem> flats(items.size());
-    Frustum viewFrustum(f.viewProj);
-    std::map<const Material*, int> materialOrder;
-    std::vector<Entry> opaque, transparent;
-    for (const DrawItem& item : items) {
-        if (!item.mesh || !item.material) continue;
-        const Shader& s = *item.material->shader();
-        if (s.family == ShaderFamily::Skybox) continue;
-        if (item.hasBounds && !viewFrustum.Touches(item.bounds)) {
-            ++stats_.culled;
-            continue;
+    void BeginMainPass(const ViewData& view, const FrameUniforms& f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, view.target->GlFramebuffer());
+        glViewport(view.x, view.y, view.width, view.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.x, view.y, view.width, view.height);
+        glDepthMask(GL_TRUE);
+        GLbitfield clear = 0;
+        if (view.clear == ClearMode::Skybox || view.clear == ClearMode::SolidColor) {
+            glClearColor(view.background.r, view.background.g, view.background.b,
+                         view.background.a);
+            clear |= GL_COLOR_BUFFER_BIT;
         }
-        GpuMesh& g = item.mesh->gpu();
-        DrawItem& flat = flats[static_cast<size_t>(&item - items.data())];
-        GLuint vao = flatten(item, flat);
-        const DrawItem* use = vao ? &flat : &item;
-        int variant = (use->bones && g.hasSkin ? kSkinned : 0) |
-                      (s.vertexColors ? kVertexColor : 0) |
-                      (s.blend == BlendMode::Additive ? kAdditive : 0);
-        if (s.family == ShaderFamily::Lit) variant |= 64;
-        Vector3 c = item.hasSortCenter                 ? item.sortCenter
-                    : item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
-                                                       : item.model.GetPosition();
-        float depth = (c - view.position).sqrMagnitude();
-        int queue = item.material->renderQueue();
-        int order = materialOrder.emplace(item.material, static_cast<int>(materialOrder.size()))
-                        .first->second;
-        (queue >= 2500 ? transparent : opaque).push_back({use, queue, variant, depth, order, vao});
+        if (view.clear != ClearMode::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+        if (clear) glClear(clear);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
+        pass.program = nullptr;
+        pass.material = nullptr;
+        pass.overrides = nullptr;
+        pass.shader = nullptr;
+        pass.primed.clear();  // keeps its capacity
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.item->sortingOrder != b.item->sortingOrder)
-            return a.item->sortingOrder < b.item->sortingOrder;
-        if (a.variant != b.variant) return a.variant < b.variant;
-        return a.materialOrder < b.materialOrder;
-    });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.item->sortingOrder != b.item->sortingOrder)
-            return a.item->sortingOrder < b.item->sortingOrder;
-        return a.depth > b.depth;
-    });
 
-    GlProgram* current = nullptr;
-    std::map<GlProgram*, bool> primed;
-    const Material* lastMaterial = nullptr;
-    const MaterialProperties* lastOverrides = nullptr;
-    const Shader* lastShader = nullptr;
-    auto draw = [&](const Entry& e) {
+    // Opaque first (by queue, then program, then material), then the sky,
+    // then transparent back to front.
+    void QueueDraws(const ViewData& view, const std::vector<DrawItem>& items,
+                    const FrameUniforms& f) {
+        flats.resize(items.size());
+        opaque.clear();
+        transparent.clear();
+        materials.clear();
+        Frustum viewFrustum(f.viewProj);
+        for (const DrawItem& item : items) {
+            if (!item.mesh || !item.material) continue;
+            const Shader& s = *item.material->shader();
+            if (s.family == ShaderFamily::Skybox) continue;
+            if (item.hasBounds && !viewFrustum.Touches(item.bounds)) {
+                ++stats->culled;
+                continue;
+            }
+            GpuMesh& g = item.mesh->gpu();
+            DrawItem& flat = flats[static_cast<size_t>(&item - items.data())];
+            GLuint vao = Flatten(item, flat);
+            const DrawItem* use = vao ? &flat : &item;
+            int variant = (use->bones && g.hasSkin ? kSkinned : 0) |
+                          (s.vertexColors ? kVertexColor : 0) |
+                          (s.blend == BlendMode::Additive ? kAdditive : 0);
+            if (s.family == ShaderFamily::Lit) variant |= 64;
+            Vector3 c = item.hasSortCenter                 ? item.sortCenter
+                        : item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
+                                                           : item.model.GetPosition();
+            float depthKey = (c - view.position).sqrMagnitude();
+            int queue = item.material->renderQueue();
+            auto known = std::find(materials.begin(), materials.end(), item.material);
+            int order = static_cast<int>(known - materials.begin());
+            if (known == materials.end()) materials.push_back(item.material);
+            (queue >= 2500 ? transparent : opaque)
+                .push_back({use, queue, variant, depthKey, order, vao});
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.item->sortingOrder != b.item->sortingOrder)
+                return a.item->sortingOrder < b.item->sortingOrder;
+            if (a.variant != b.variant) return a.variant < b.variant;
+            return a.materialOrder < b.materialOrder;
+        });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Entry& a, const Entry& b) {
+                             if (a.queue != b.queue) return a.queue < b.queue;
+                             if (a.item->sortingOrder != b.item->sortingOrder)
+                                 return a.item->sortingOrder < b.item->sortingOrder;
+                             return a.depth > b.depth;
+                         });
+    }
+
+    void Draw(const Entry& e, const FrameUniforms& f) {
         const DrawItem& item = *e.item;
         const Shader& s = *item.material->shader();
-        bool lit = s.family == ShaderFamily::Lit;
-        GlProgram* p =
-            lit ? m.Program(m.lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
-                : m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
+        const bool isLit = s.family == ShaderFamily::Lit;
+        GlProgram* p = isLit
+                           ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
+                           : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
         if (!p) return;
-        bool programChanged = p != current;
+        const bool programChanged = p != pass.program;
         if (programChanged) {
             p->Use();
-            current = p;
-            if (!primed[p]) {
-                SetFrameUniforms(*p, f, lit);
-                primed[p] = true;
+            pass.program = p;
+            if (std::find(pass.primed.begin(), pass.primed.end(), p) == pass.primed.end()) {
+                SetFrameUniforms(*p, f, isLit);
+                pass.primed.push_back(p);
             }
         }
         // Runs of draws with one material (a floor of blocks) set it once.
-        if (programChanged || item.material != lastMaterial || item.overrides != lastOverrides) {
-            if (&s != lastShader) ApplyRenderState(s);
+        if (programChanged || item.material != pass.material || item.overrides != pass.overrides) {
+            if (&s != pass.shader) ApplyRenderState(s);
             SetMaterialUniforms(*p, *item.material, item.overrides);
-            lastMaterial = item.material;
-            lastOverrides = item.overrides;
-            lastShader = &s;
+            pass.material = item.material;
+            pass.overrides = item.overrides;
+            pass.shader = &s;
         }
         SetObjectUniforms(*p, item);
-        GpuMesh& g = item.mesh->gpu();
-        stats_.triangles += DrawMesh(g, item.submesh, e.vao);
-        ++stats_.drawCalls;
-    };
-    for (const Entry& e : opaque) draw(e);
+        stats->triangles += DrawMesh(item.mesh->gpu(), item.submesh, e.vao);
+        ++stats->drawCalls;
+    }
 
-    if (view.clear == ClearMode::Skybox && skyMat) {
+    void DrawSky(const ViewData& view, const EnvironmentData& env, const FrameUniforms& f) {
+        const Material* skyMat = env.skybox;
+        if (view.clear != ClearMode::Skybox || !skyMat) return;
         const MaterialProperties& sp = skyMat->properties;
-        m.sky.Use();
-        current = &m.sky;
-        m.sky.Set("uInvViewProj", f.viewProj.inverse());
-        m.sky.Set("uCameraPos", view.position);
-        m.sky.Set("uSkyTop", Rgb(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f})));
-        m.sky.Set("uSkyHorizon", Rgb(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f})));
-        m.sky.Set("uSkyGround", Rgb(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f})));
-        m.sky.Set("uSunDir", sun.direction.normalized());
-        m.sky.Set("uSunColor",
-                  sun.enabled ? Rgb(sun.color, std::min(sun.intensity, 1.5f)) : Vector3());
-        m.sky.Set("uSunSize", sp.GetFloat("_SunSize", 0.04f));
-        m.sky.Set("uExposure", sp.GetFloat("_Exposure", 1.0f));
+        const SunData& sun = env.sun;
+        sky.Use();
+        sky.Set("uInvViewProj", f.viewProj.inverse());
+        sky.Set("uCameraPos", view.position);
+        sky.Set("uSkyTop", Rgb(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f})));
+        sky.Set("uSkyHorizon", Rgb(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f})));
+        sky.Set("uSkyGround", Rgb(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f})));
+        sky.Set("uSunDir", sun.direction.normalized());
+        sky.Set("uSunColor",
+                sun.enabled ? Rgb(sun.color, std::min(sun.intensity, 1.5f)) : Vector3());
+        sky.Set("uSunSize", sp.GetFloat("_SunSize", 0.04f));
+        sky.Set("uExposure", sp.GetFloat("_Exposure", 1.0f));
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glBindVertexArray(m.emptyVao);
+        glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        lastMaterial = nullptr;
-        lastShader = nullptr;
+        ++stats->drawCalls;
+        pass.program = &sky;
+        pass.material = nullptr;
+        pass.shader = nullptr;
     }
+};
 
-    for (const Entry& e : transparent) draw(e);
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+
+RenderDevice::~RenderDevice() {
+    const uint64_t c = impl_->context;
+    for (auto& slot : impl_->skinSlots) {
+        GpuGarbage::Buffer(slot.buffer, c);
+        GpuGarbage::VertexArray(slot.vao, c);
+    }
+    GpuGarbage::VertexArray(impl_->emptyVao, c);
+    GpuGarbage::VertexArray(impl_->uiVao, c);
+    GpuGarbage::Buffer(impl_->uiBuffer, c);
+    GpuGarbage::Framebuffer(impl_->shadowFbo, c);
+    GpuGarbage::Texture(impl_->shadowTexture, c);
+    if (Window::currentContextId() == c) GpuGarbage::Flush();
+}
+
+void RenderDevice::SetSkinOnce(bool on) {
+    impl_->skinOnce = on;
+}
+bool RenderDevice::skinOnce() const {
+    return impl_->feedback && impl_->skinOnce;
+}
+
+void RenderDevice::SetShadowResolution(int texels) {
+    impl_->shadowSize = std::clamp(texels, 256, 8192);
+}
+
+bool RenderDevice::Initialize() {
+    const int version = GlVersion();
+    if (version < (GlIsEs() ? 30 : 33)) {
+        Log::Error(
+            std::string("[RenderDevice.Initialize] OpenGL 3.3 or GLES 3.0 needed, context has ") +
+            (GlIsEs() ? "GLES " : "GL ") + std::to_string(version / 10) + "." +
+            std::to_string(version % 10));
+        return false;
+    }
+    impl_->context = Window::currentContextId();
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = r ? r : "unknown";
+    Impl& m = *impl_;
+    if (!m.sky.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "") ||
+        !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))
+        return false;
+    // Build the common variants now so that a broken shader fails here, not mid-game.
+    if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", 0) ||
+        !m.Program(m.lit, ShaderSources::kLitFragment, "lit", kSkinned) ||
+        !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
+        !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
+        return false;
+    m.feedback = m.skinFeedback.BuildFeedback("skin feedback", ShaderSources::kSkinFeedbackVertex,
+                                              {"tfPosition", "tfNormal"});
+    glGenVertexArrays(1, &m.emptyVao);
+    glGenVertexArrays(1, &m.uiVao);
+    glGenBuffers(1, &m.uiBuffer);
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiBuffer);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void RenderDevice::BeginFrame() {
+    GpuGarbage::Flush();
+    stats_ = RenderStats{};
+    ++impl_->frame;
+}
+
+void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
+                              const std::vector<DrawItem>& items) {
+    Impl& m = *impl_;
+    if (!view.target) return;
+    m.stats = &stats_;
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    FrameUniforms f = Impl::ViewUniforms(view, env);
+    // Uploads happen before any pass starts.
+    for (const DrawItem& item : items)
+        if (item.mesh && item.material) Prepare(*item.mesh);
+    m.SkinOnce(view, items);
+    m.RenderShadowMap(view, env, items, f);
+
+    m.BeginMainPass(view, f);
+    m.QueueDraws(view, items, f);
+    for (const Entry& e : m.opaque) m.Draw(e, f);
+    m.DrawSky(view, env, f);
+    for (const Entry& e : m.transparent) m.Draw(e, f);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -1,5 +1,8 @@
 #include "game/services/ResolutionManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Screen.h"
 #include "game/app/Main.h"
 #include "game/app/UserData.h"
@@ -9,6 +12,12 @@ namespace zarvik {
 void ResolutionManager::Initialize() {
     initWidth = zk::Screen::width();
     initHeight = zk::Screen::height();
+    const int32_t longSide = std::max(initWidth, initHeight);
+    if (longSide > 0 && longSide < referenceLongSide) {
+        const float grow = static_cast<float>(referenceLongSide) / static_cast<float>(longSide);
+        initWidth = static_cast<int32_t>(std::lround(static_cast<float>(initWidth) * grow));
+        initHeight = static_cast<int32_t>(std::lround(static_cast<float>(initHeight) * grow));
+    }
     SetResolution();
 }
 

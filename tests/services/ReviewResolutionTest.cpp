@@ -101,5 +101,32 @@ TEST_F(ResolutionTest, RendersAtTheRatioOfTheScreenSizeTakenAtStart) {
     EXPECT_NEAR(Main::user->resolutionRatio, 0.8f, 1e-5);
 }
 
+TEST_F(ResolutionTest, ASmallWindowScalesAPhoneClassReferenceAndStaysSharp) {
+    struct Case {
+        int windowW, windowH;
+        float ratio;
+        int renderW, renderH;
+    };
+    const Case cases[] = {
+        {540, 960, 0.5f, 540, 960},     // desktop window: 0.5 of 1080x1920, full size
+        {540, 960, 1.0f, 540, 960},     // never beyond the window
+        {360, 640, 0.5f, 360, 640},     //
+        {720, 1280, 0.5f, 540, 960},    // grown to 1080x1920
+        {1080, 1920, 0.5f, 540, 960},   // a phone-class screen is its own reference
+        {1440, 3200, 0.6f, 864, 1920},  //
+    };
+    for (const Case& c : cases) {
+        zk::Screen::SetNativeSize(c.windowW, c.windowH);
+        zk::Screen::ResetResolution();
+        UseUser().resolutionRatio = c.ratio;
+        ResolutionManager manager;
+        manager.Initialize();
+        EXPECT_EQ(zk::Screen::width(), c.renderW)
+            << c.windowW << "x" << c.windowH << " " << c.ratio;
+        EXPECT_EQ(zk::Screen::height(), c.renderH)
+            << c.windowW << "x" << c.windowH << " " << c.ratio;
+    }
+}
+
 }  // namespace
 }  // namespace zarvik::test
