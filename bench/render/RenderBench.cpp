@@ -167,6 +167,10 @@ void BM_TenSkinnedCharacters(benchmark::State& state) {
         return;
     }
     scene.render->device()->SetSkinOnce(state.range(3) != 0);
+    using AntiAliasing = RenderSystem::AntiAliasing;
+    const AntiAliasing aa[] = {AntiAliasing::Off, AntiAliasing::EdgeFilter,
+                               AntiAliasing::Multisample4};
+    scene.render->SetAntiAliasing(aa[state.range(4)]);
     float t = 0;
     for (auto _ : state) {
         scene.Animate(t += 1.0f / 60);
@@ -181,12 +185,13 @@ void BM_TenSkinnedCharacters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenSkinnedCharacters)
-    ->ArgNames({"w", "h", "shadows", "skinOnce"})
-    ->Args({540, 960, 1, 1})
-    ->Args({1080, 1920, 1, 1})
-    ->Args({540, 960, 0, 1})
-    ->Args({540, 960, 1, 0})
-    ->Args({1080, 1920, 1, 0})
+    ->ArgNames({"w", "h", "shadows", "skinOnce", "aa"})  // aa: off, edge filter, 4x multisample
+    ->Args({540, 960, 1, 1, 1})
+    ->Args({540, 960, 1, 1, 0})
+    ->Args({540, 960, 1, 1, 2})
+    ->Args({1080, 1920, 1, 1, 1})
+    ->Args({540, 960, 0, 1, 1})
+    ->Args({540, 960, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -8,7 +8,7 @@
 namespace zk::GpuGarbage {
 
 namespace {
-enum Kind { kBuffer, kArray, kTexture, kFramebuffer };
+enum Kind { kBuffer, kArray, kTexture, kFramebuffer, kRenderbuffer };
 struct Entry {
     Kind kind;
     GLuint name;
@@ -38,6 +38,9 @@ void Texture(uint32_t name, uint64_t context) {
 void Framebuffer(uint32_t name, uint64_t context) {
     Add(kFramebuffer, name, context);
 }
+void Renderbuffer(uint32_t name, uint64_t context) {
+    Add(kRenderbuffer, name, context);
+}
 
 void Flush() {
     const uint64_t current = Window::currentContextId();
@@ -56,6 +59,9 @@ void Flush() {
                 break;
             case kFramebuffer:
                 glDeleteFramebuffers(1, &e.name);
+                break;
+            case kRenderbuffer:
+                glDeleteRenderbuffers(1, &e.name);
                 break;
         }
     }

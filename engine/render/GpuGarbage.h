@@ -14,6 +14,7 @@ void Buffer(uint32_t name, uint64_t context);
 void VertexArray(uint32_t name, uint64_t context);
 void Texture(uint32_t name, uint64_t context);
 void Framebuffer(uint32_t name, uint64_t context);
+void Renderbuffer(uint32_t name, uint64_t context);
 /// Deletes what was queued for the current context; names of other
 /// contexts wait until theirs is current.
 void Flush();

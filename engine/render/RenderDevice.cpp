@@ -312,7 +312,7 @@ struct SkinnedCopy {
 
 struct RenderDevice::Impl {
     std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
-    GlProgram sky, ui, skinFeedback;
+    GlProgram sky, ui, skinFeedback, antiAlias;
     uint64_t context = 0;   // the context this device was initialised in
     bool feedback = false;  // transform feedback skinning available
     bool skinOnce = true;
@@ -742,6 +742,8 @@ bool RenderDevice::Initialize() {
     glRenderer_ = r ? r : "unknown";
     Impl& m = *impl_;
     if (!m.sky.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "") ||
+        !m.antiAlias.Build("anti-alias", ShaderSources::kFullScreenVertex,
+                           ShaderSources::kAntiAliasFragment, "") ||
         !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))
         return false;
     // Build the common variants now so that a broken shader fails here, not mid-game.
@@ -805,6 +807,30 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
     glBindVertexArray(0);
 }
 
+void RenderDevice::AntiAlias(RenderTexture& source, RenderTexture& target) {
+    Impl& m = *impl_;
+    const GLuint texture = source.GlTexture();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.GlFramebuffer());
+    glViewport(0, 0, target.width(), target.height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    m.antiAlias.Use();
+    m.antiAlias.Set("uFrame", 0);
+    m.antiAlias.Set("uTexel", Vector2(1.0f / static_cast<float>(source.width()),
+                                      1.0f / static_cast<float>(source.height())));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
 void RenderDevice::DrawUi(const UiDrawList& list, RenderTexture& target) {
     if (list.vertices.empty()) return;
     Impl& m = *impl_;
@@ -841,7 +867,7 @@ void RenderDevice::DrawUi(const UiDrawList& list, RenderTexture& target) {
 }
 
 void RenderDevice::Present(RenderTexture& frame, int drawableWidth, int drawableHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.GlFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.GlResolvedFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     bool same = frame.width() == drawableWidth && frame.height() == drawableHeight;

@@ -37,6 +37,10 @@ public:
     void BeginFrame();
     void RenderView(const ViewData& view, const EnvironmentData& environment,
                     const std::vector<DrawItem>& items);
+    /// Writes source into target (the same size) with its edges smoothed:
+    /// anti-aliasing at the cost of one pass, for GLs where multisampling is
+    /// dear (software rasterisers).
+    void AntiAlias(RenderTexture& source, RenderTexture& target);
     /// Draws the overlay into target, in the target's pixels.
     void DrawUi(const UiDrawList& list, RenderTexture& target);
     /// Copies frame to the window's default framebuffer, stretched to it.

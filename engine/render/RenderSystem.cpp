@@ -33,6 +33,7 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
 RenderSystem::~RenderSystem() {
     if (window_ && device_) window_->MakeCurrent();
     frame_.reset();
+    edgeFiltered_.reset();
     device_.reset();
 }
 
@@ -147,6 +148,7 @@ void RenderSystem::RenderFrame() {
     int w = Screen::width(), h = Screen::height();
     if (!frame_) frame_ = std::make_unique<RenderTexture>(w, h, 24);
     frame_->Resize(w, h);
+    frame_->SetSamples(antiAliasing_ == AntiAliasing::Multisample4 ? 4 : 1);
 
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::allCameras())
@@ -168,6 +170,13 @@ void RenderSystem::RenderFrame() {
         empty.clear = ClearMode::SolidColor;
         empty.background = Color::black();
         device_->RenderView(empty, EnvironmentData{}, {});
+    }
+    if (antiAliasing_ == AntiAliasing::EdgeFilter) {
+        // The filtered copy becomes the frame; the next frame draws into the old one.
+        if (!edgeFiltered_) edgeFiltered_ = std::make_unique<RenderTexture>(w, h, 24);
+        edgeFiltered_->Resize(w, h);
+        device_->AntiAlias(*frame_, *edgeFiltered_);
+        std::swap(frame_, edgeFiltered_);
     }
     for (auto& [id, hook] : overlays_) hook(*device_, *frame_);
 

@@ -62,6 +62,14 @@ public:
     /// Reads the last drawn frame back (empty image without one).
     ImageData ReadLastFrame();
 
+    /// How the frame's edges are smoothed, so that thin blades stay whole
+    /// lines instead of breaking into dashes. Default EdgeFilter: one pass
+    /// over the finished image, which software GL affords; Multisample4
+    /// suits GPUs that resolve samples cheaply (phones' tile memory).
+    enum class AntiAliasing { Off, EdgeFilter, Multisample4 };
+    void SetAntiAliasing(AntiAliasing mode) { antiAliasing_ = mode; }
+    AntiAliasing antiAliasing() const { return antiAliasing_; }
+
     /// Wall time of the last RenderFrame call, milliseconds.
     double lastFrameMilliseconds() const { return lastFrameMs_; }
     int framesRendered() const { return framesRendered_; }
@@ -75,6 +83,8 @@ private:
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderTexture> frame_;
     std::vector<std::pair<int, OverlayHook>> overlays_;
+    AntiAliasing antiAliasing_ = AntiAliasing::EdgeFilter;
+    std::unique_ptr<RenderTexture> edgeFiltered_;  // the frame after the edge filter
     int nextOverlay_ = 1;
     std::vector<std::string> pendingShots_;
     int everyFrames_ = 0;

@@ -23,11 +23,27 @@ void RenderTexture::Release() {
     GpuGarbage::Framebuffer(framebuffer_, context_);
     GpuGarbage::Texture(color_, context_);
     GpuGarbage::Texture(depth_, context_);
+    GpuGarbage::Framebuffer(msFramebuffer_, context_);
+    GpuGarbage::Renderbuffer(msColor_, context_);
+    GpuGarbage::Renderbuffer(msDepth_, context_);
     framebuffer_ = color_ = depth_ = 0;
+    msFramebuffer_ = msColor_ = msDepth_ = 0;
+    unresolved_ = false;
 }
 
 void RenderTexture::Check() {
-    if (framebuffer_ && context_ != Window::currentContextId()) framebuffer_ = color_ = depth_ = 0;
+    if (framebuffer_ && context_ != Window::currentContextId()) {
+        framebuffer_ = color_ = depth_ = 0;
+        msFramebuffer_ = msColor_ = msDepth_ = 0;
+        unresolved_ = false;
+    }
+}
+
+void RenderTexture::SetSamples(int samples) {
+    samples = std::clamp(samples, 1, 16);
+    if (samples == requestedSamples_) return;
+    requestedSamples_ = samples_ = samples;
+    Release();
 }
 
 void RenderTexture::Resize(int width, int height) {
@@ -63,17 +79,62 @@ void RenderTexture::Create() {
     if (depth_)
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-        {
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%x", status);
         Log::Error(std::string("[RenderTexture.Create] framebuffer incomplete: ") + hex);
     }
+
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(requestedSamples_, std::max(1, static_cast<int>(maxSamples)));
+    if (samples_ <= 1) return;
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+    if (depthBits_ > 0) {
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_,
+                                         height_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &msFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    if (msDepth_)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", status);
+        Log::Warn(std::string("[RenderTexture.Create] multisampled framebuffer incomplete: ") +
+                  hex + "; drawing without anti-aliasing");
+        GpuGarbage::Framebuffer(msFramebuffer_, context_);
+        GpuGarbage::Renderbuffer(msColor_, context_);
+        GpuGarbage::Renderbuffer(msDepth_, context_);
+        msFramebuffer_ = msColor_ = msDepth_ = 0;
+        samples_ = 1;
+    }
+}
+
+void RenderTexture::Resolve() {
+    if (!unresolved_ || !msFramebuffer_) return;
+    unresolved_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (resolveDepth_ && depth_ && msDepth_) mask |= GL_DEPTH_BUFFER_BIT;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, mask, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 uint32_t RenderTexture::GlTexture() {
     Check();
     if (!framebuffer_) Create();
+    Resolve();
     ApplySampling(color_);
     return color_;
 }
@@ -81,12 +142,23 @@ uint32_t RenderTexture::GlTexture() {
 uint32_t RenderTexture::GlFramebuffer() {
     Check();
     if (!framebuffer_) Create();
+    if (!msFramebuffer_) return framebuffer_;
+    unresolved_ = true;
+    return msFramebuffer_;
+}
+
+uint32_t RenderTexture::GlResolvedFramebuffer() {
+    Check();
+    if (!framebuffer_) Create();
+    Resolve();
     return framebuffer_;
 }
 
 uint32_t RenderTexture::GlDepthTexture() {
     Check();
     if (!framebuffer_) Create();
+    resolveDepth_ = true;
+    Resolve();
     return depth_;
 }
 
@@ -95,7 +167,7 @@ ImageData RenderTexture::ReadPixels() {
     image.width = width_;
     image.height = height_;
     image.pixels.resize(static_cast<size_t>(width_) * height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GlFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GlResolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;

@@ -211,6 +211,47 @@ void main() {
 }
 )";
 
+const char* const kFullScreenVertex = R"(out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing on the finished image, in the manner of fast approximate
+// anti-aliasing: where the corners' luma differs enough, blend along the
+// edge's direction. Flat regions (most of the frame) cost five reads.
+const char* const kAntiAliasFragment = R"(in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec4 centre = texture(uFrame, vUv);
+    float lNW = Luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float lNE = Luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lSW = Luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float lSE = Luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lM = Luma(centre.rgb);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.03, lMax * 0.125)) {
+        fragColor = centre;
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uFrame, vUv - dir / 6.0).rgb + texture(uFrame, vUv + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
+                               texture(uFrame, vUv + dir * 0.5).rgb);
+    float lB = Luma(b);
+    fragColor = vec4(lB < lMin || lB > lMax ? a : b, centre.a);
+}
+)";
+
 const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;

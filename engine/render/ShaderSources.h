@@ -18,6 +18,9 @@ extern const char* const kUnlitFragment;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+/// One triangle over the viewport, with uv 0..1 across it.
+extern const char* const kFullScreenVertex;
+extern const char* const kAntiAliasFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

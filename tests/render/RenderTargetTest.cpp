@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,6 +100,61 @@ TEST(RenderSystem, HeadlessDrawsOnlyFramesThatAreWrittenOrRead) {
     ImageData img = render->ReadLastFrame();
     EXPECT_EQ(render->framesRendered(), 5);
     EXPECT_FALSE(img.pixels.empty());
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// A thin white blade slanted across black: without anti-aliasing every pixel
+// is all or nothing (the stair-stepped, dashed look); with either kind, the
+// edges get in-between shades while the blade keeps its brightness.
+TEST(RenderSystem, AntiAliasingGivesASlantedBladeSoftEdgesOfTheSameWeight) {
+    ZK_REQUIRE_GL();
+    Screen::SetNativeSize(96, 96);
+    Screen::ResetResolution();
+    using AntiAliasing = RenderSystem::AntiAliasing;
+    struct Result {
+        int partial = 0;
+        long light = 0;
+    };
+    auto draw = [&](AntiAliasing mode) {
+        World world;
+        world.MakeActive();
+        RenderSystem* render = world.AddSystem<RenderSystem>(gl->window.get());
+        render->SetAntiAliasing(mode);
+        GameObject* blade = world.CreateGameObject("Blade");
+        blade->transform().SetRotation(Quaternion::Euler(0, 0, 25));
+        blade->transform().SetLocalScale({0.07f, 2.5f, 0.07f});
+        blade->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube());
+        auto* r = blade->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit")));
+        GameObject* camObject = world.CreateGameObject("Camera");
+        camObject->transform().SetPosition({0, 0, -3});
+        auto* cam = camObject->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::black();
+        ImageData img = render->ReadLastFrame();
+        Result out;
+        for (const Color32& c : img.pixels) {
+            out.partial += c.r > 24 && c.r < 231;
+            out.light += c.r;
+        }
+        return out;
+    };
+    const Result off = draw(AntiAliasing::Off);
+    EXPECT_EQ(off.partial, 0);
+    EXPECT_GT(off.light, 255 * 80);  // the blade is there: about 2 px by 80 rows
+    for (AntiAliasing mode : {AntiAliasing::EdgeFilter, AntiAliasing::Multisample4}) {
+        const Result aa = draw(mode);
+        EXPECT_GT(aa.partial, 60) << static_cast<int>(mode);
+        EXPECT_NEAR(static_cast<double>(aa.light), static_cast<double>(off.light),
+                    0.25 * static_cast<double>(off.light))
+            << static_cast<int>(mode);
+    }
+    Screen::ResetResolution();
 }
 
 }  // namespace
