@@ -119,8 +119,12 @@ bool WriteReport(const LaunchOptions& options, const zk::World& world,
     out["levelStats"] = run["levelStats"];
     out["moments"] = run["moments"];
     if (framing) out["camera"] = framing->ToJson();
-    out["frameTimes"] = frameTimes.ToJson();
-    out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
+    // Wall-clock figures only where frames are real time: a headless report
+    // stays the same from run to run.
+    if (!options.headless) {
+        out["frameTimes"] = frameTimes.ToJson();
+        out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
+    }
     out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
     out["allocations"] = AllocationsJson(probe.figures());
     out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},

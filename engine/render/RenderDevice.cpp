@@ -160,6 +160,14 @@ Vector3 Rgb(const Color& c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
 }
 
+Vector3 SkyAmbient(const Color& sky, float scale) {
+    const float grey = 0.299f * sky.r + 0.587f * sky.g + 0.114f * sky.b;
+    constexpr float kTint = 0.15f;
+    return Rgb(Color(grey + (sky.r - grey) * kTint, grey + (sky.g - grey) * kTint,
+                     grey + (sky.b - grey) * kTint),
+               scale);
+}
+
 struct FrameUniforms {
     Matrix4x4 viewProj;
     Vector3 cameraPos;
@@ -395,12 +403,15 @@ struct RenderDevice::Impl {
             case AmbientMode::Skybox:
                 f.trilight = true;
                 if (skyMat) {
+                    // Mostly grey: the sky sets how bright shade is, barely
+                    // its hue; a blue-tinted shade turns a yellow coat olive.
                     const MaterialProperties& sp = skyMat->properties;
-                    f.ambientSky = Rgb(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.55f * ai);
+                    f.ambientSky =
+                        SkyAmbient(sp.GetColor("_SkyTint", {0.3f, 0.55f, 0.9f}), 0.55f * ai);
                     f.ambientEquator =
-                        Rgb(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.45f * ai);
+                        SkyAmbient(sp.GetColor("_HorizonColor", {0.8f, 0.88f, 0.95f}), 0.5f * ai);
                     f.ambientGround =
-                        Rgb(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.35f * ai);
+                        SkyAmbient(sp.GetColor("_GroundColor", {0.37f, 0.35f, 0.33f}), 0.4f * ai);
                 } else {
                     f.ambientSky = Rgb(env.ambientSky, ai);
                     f.ambientEquator = Rgb(env.ambientEquator, ai);

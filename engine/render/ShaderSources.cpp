@@ -129,6 +129,20 @@ float SunShadow(vec3 n) {
     return lit * 0.25;
 }
 
+// Surface colour under the light, keeping its hue: dimmer light gives some
+// of the surface's own saturation back (a shaded yellow stays golden instead
+// of greying into olive; a grey surface under coloured light is untouched),
+// and light brighter than the display scales the colour down as a whole
+// instead of clipping channels one by one (a lit yellow would turn lime as
+// green clips with red).
+vec3 Shade(vec3 albedo, vec3 light) {
+    float level = dot(light, vec3(1.0 / 3.0));
+    vec3 chroma = albedo - vec3(dot(albedo, vec3(0.299, 0.587, 0.114)));
+    vec3 rgb = albedo * light + chroma * (level * 0.4 * clamp(1.0 - level, 0.0, 1.0));
+    rgb = max(rgb, 0.0);
+    return rgb / max(1.0, max(rgb.r, max(rgb.g, rgb.b)));
+}
+
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
 #ifdef VERTEX_COLOR
@@ -150,8 +164,7 @@ void main() {
         float a = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
         light += uPointColor[i].rgb * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
-    vec3 rgb = albedo.rgb * light + uEmission.rgb;
-    fragColor = vec4(ApplyFog(rgb), albedo.a);
+    fragColor = vec4(ApplyFog(Shade(albedo.rgb, light) + uEmission.rgb), albedo.a);
 }
 )";
 

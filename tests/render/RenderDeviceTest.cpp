@@ -172,6 +172,53 @@ TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
     EXPECT_GT(noShadow.at(64 + 38, 64).r, 150);
 }
 
+// Team colours must read in shade and in full sun: a yellow floor under a
+// blue sky's ambient keeps its hue where the cube shadows it (no olive) and
+// where the sun is bright enough to clip (no lime).
+TEST(RenderDevice, YellowKeepsItsHueInShadeAndInBrightSun) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(128, 128);
+    auto floor = Primitives::Plane(10);
+    auto cube = Primitives::Cube();
+    const Color yellow(1, 0.82f, 0.18f);
+    auto mat = std::make_shared<Material>(Shader::Find("Lit"));
+    mat->SetColor(yellow);
+    auto sky = std::make_shared<Material>(Shader::Find("Sky"));
+    sky->SetColor("_SkyTint", Color(0.28f, 0.52f, 0.88f));
+    sky->SetColor("_HorizonColor", Color(0.82f, 0.89f, 0.96f));
+    ViewData view = MakeView(target, {0, 6, 0}, Quaternion::Euler(90, 0, 0), 60);
+    EnvironmentData env;
+    env.skybox = sky.get();
+    env.ambientMode = AmbientMode::Skybox;
+    env.sun.enabled = true;
+    env.sun.direction = Vector3(1, -1, 0).normalized();
+    env.sun.intensity = 1.6f;  // bright enough that red and green both clip
+    env.sun.shadowStrength = 0.6f;
+    DrawItem f, c;
+    f.mesh = floor.get();
+    f.material = c.material = mat.get();
+    c.mesh = cube.get();
+    c.model = Matrix4x4::Translate({0, 1.5f, 0});
+    gl->device->BeginFrame();
+    gl->device->RenderView(view, env, {f, c});
+    ImageData img = target.ReadPixels();
+    auto hue = [](Color32 p) {  // degrees, for colours with red >= green >= blue
+        return 60.0 * (p.g - p.b) / std::max(1, p.r - p.b);
+    };
+    const double albedoHue =
+        60.0 * static_cast<double>((yellow.g - yellow.b) / (yellow.r - yellow.b));
+    Color32 sunny = img.at(12, 64), shaded = img.at(64 + 38, 64);
+    ASSERT_LT(shaded.r + shaded.g + 80, sunny.r + sunny.g)
+        << "not in shadow: " << int(shaded.r) << "," << int(shaded.g) << " against " << int(sunny.r)
+        << "," << int(sunny.g);
+    EXPECT_NEAR(hue(sunny), albedoHue, 4.0)
+        << int(sunny.r) << "," << int(sunny.g) << "," << int(sunny.b);
+    EXPECT_NEAR(hue(shaded), albedoHue, 4.0)
+        << int(shaded.r) << "," << int(shaded.g) << "," << int(shaded.b);
+    // Shade still reads as a colour, not a dark smudge.
+    EXPECT_GT(shaded.r, 0.5 * sunny.r);
+}
+
 TEST(RenderDevice, OffScreenCasterIsCulledFromTheViewButStillShadowsIt) {
     ZK_REQUIRE_GL();
     RenderTexture target(128, 128);

@@ -50,7 +50,7 @@ const char* kArena = R"({"objects": [
       "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.05, "farClipPlane": 200},
                      {"type": "Skybox", "material": "Materials/Sky_Day"}]},
      {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "lightType": 1,
-      "color": [1, 0.96, 0.9, 1], "intensity": 1.1, "shadows": 2, "shadowStrength": 0.7}]}]},
+      "color": [1, 0.96, 0.9, 1], "intensity": 1.0, "shadows": 2, "shadowStrength": 0.6}]}]},
   {"name": "ObjectsManager", "components": [{"type": "ObjectsManager"}], "children": [
      {"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman", "active": false},
      {"prefab": "Prefabs/ZarvikEye", "name": "ZarvikEye", "active": false},
