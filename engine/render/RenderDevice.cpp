@@ -752,7 +752,7 @@ bool RenderDevice::Initialize() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRenderer_ = r ? r : "unknown";
     Impl& m = *impl_;
-    if (!m.sky.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "") ||
+    if (!m.sky.Build("sky", ShaderSources::kFullScreenVertex, ShaderSources::kSkyFragment, "") ||
         !m.antiAlias.Build("anti-alias", ShaderSources::kFullScreenVertex,
                            ShaderSources::kAntiAliasFragment, "") ||
         !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))

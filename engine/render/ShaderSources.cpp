@@ -190,15 +190,6 @@ void main() {
 const char* const kDepthFragment = R"(void main() {}
 )";
 
-const char* const kSkyVertex = R"(out vec2 vNdc;
-void main() {
-    // One triangle that covers the screen, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
 const char* const kSkyFragment = R"(in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
@@ -224,11 +215,15 @@ void main() {
 }
 )";
 
-const char* const kFullScreenVertex = R"(out vec2 vUv;
+// One triangle that covers the viewport, at the far plane (the sky draws
+// behind everything there; the edge filter has no depth test).
+const char* const kFullScreenVertex = R"(out vec2 vNdc;
+out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
     vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

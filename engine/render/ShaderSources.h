@@ -16,9 +16,8 @@ extern const char* const kSkinFeedbackVertex;
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kDepthFragment;
-extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-/// One triangle over the viewport, with uv 0..1 across it.
+/// One triangle over the viewport at the far plane: vNdc -1..1, vUv 0..1.
 extern const char* const kFullScreenVertex;
 extern const char* const kAntiAliasFragment;
 extern const char* const kUiVertex;
