@@ -364,9 +364,8 @@ int GameProgram::Run(int argc, char** argv) {
         written = false;
     }
     if (!options.report.empty())
-        written =
-            WriteReport(options, world, framing, *probe, loop.memory(), loop.frameTimes()) &&
-            written;
+        written = WriteReport(options, world, framing, *probe, loop.memory(), loop.frameTimes()) &&
+                  written;
     // Cached assets go while the world and the GL context still exist, not
     // during static destruction.
     zk::Assets::Clear();
