@@ -217,6 +217,14 @@ void FieldTable::Load(void* base, const Json& in, LoadContext& ctx) const {
         }
         f.ops->load(b + f.offset, *it, ctx);
     }
+    if (retiredReported_) return;
+    for (const char* name : retired_) {
+        if (!in.contains(name)) continue;
+        retiredReported_ = true;
+        Log::Warn("[FieldTable.Load] " + ctx.source + ": \"" + name +
+                  "\" is no longer read; its value is ignored");
+        return;
+    }
 }
 
 void FieldTable::Copy(void* dst, const void* src, const CloneContext& ctx) const {
@@ -229,6 +237,12 @@ const FieldInfo* FieldTable::Find(std::string_view name) const {
     for (const FieldInfo& f : fields_)
         if (name == f.name) return &f;
     return nullptr;
+}
+
+bool FieldTable::IsRetired(std::string_view name) const {
+    for (const char* r : retired_)
+        if (name == r) return true;
+    return false;
 }
 
 // ---- Scalars ---------------------------------------------------------------

@@ -10,6 +10,11 @@
 // `template <class V> void Fields(V& v)`. A new kind of field adds a
 // FieldTraits specialisation next to its type.
 //
+// A field that is no longer read stays listed as `v.Retired("name")`: stored
+// files that still carry it load, the value is dropped, and the first file
+// that sets it is reported once per type, so nobody mistakes it for a
+// setting that works.
+//
 // Reading never trusts the data: a value of the wrong type (or a number out
 // of its field's range) is reported as "source: path.to.field: expected X,
 // got Y", counted in LoadContext::errors and skipped, so the field keeps the
@@ -185,12 +190,14 @@ public:
 
     void Save(const void* base, Json& out, SaveContext& ctx) const;
     /// Keys missing from the JSON keep their current value; unknown keys are
-    /// ignored; values of the wrong type are reported and skipped.
+    /// ignored; values of the wrong type are reported and skipped; retired
+    /// keys are dropped with one warning per table.
     void Load(void* base, const Json& in, LoadContext& ctx) const;
     void Copy(void* dst, const void* src, const CloneContext& ctx) const;
 
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* Find(std::string_view name) const;
+    bool IsRetired(std::string_view name) const;
 
 private:
     struct Collector {
@@ -201,8 +208,11 @@ private:
             table.fields_.push_back(
                 {name, reinterpret_cast<const char*>(&field) - base, &FieldOpsFor<F>(), range});
         }
+        void Retired(const char* name) { table.retired_.push_back(name); }
     };
     std::vector<FieldInfo> fields_;
+    std::vector<const char*> retired_;
+    mutable bool retiredReported_ = false;
 };
 
 // ---- Traits for the common field types -------------------------------------
@@ -326,6 +336,7 @@ struct FieldTraits<std::array<E, N>> {
 struct FieldProbe {
     template <class F>
     void operator()(const char*, F&, FieldRange = {}) {}
+    void Retired(const char*) {}
 };
 
 template <class T>

@@ -103,7 +103,7 @@ private:
     SoftJointLimit highAngularXLimit_;
     SoftJointLimit angularYLimit_;
     SoftJointLimit angularZLimit_;
-    JointDrive slerpDrive_{0, 0, std::numeric_limits<float>::max(), false};
+    JointDrive slerpDrive_{0, 0, std::numeric_limits<float>::max()};
     RotationDriveMode rotationDriveMode_ = RotationDriveMode::XYAndZ;
     Quaternion targetRotation_{};
     Vector3 targetPosition_{};

@@ -8,14 +8,13 @@ struct JointDrive {
     float positionSpring = 0;                                // N m / rad
     float positionDamper = 0;                                // N m s / rad
     float maximumForce = std::numeric_limits<float>::max();  // N m
-    bool useAcceleration = false;  // kept for authoring; drives are force-based
 
     template <class V>
     void Fields(V& v) {
         v("positionSpring", positionSpring);
         v("positionDamper", positionDamper);
         v("maximumForce", maximumForce);
-        v("useAcceleration", useAcceleration);
+        v.Retired("useAcceleration");  // drives are force-based
     }
 };
 

@@ -1,8 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -12,9 +14,7 @@ namespace zk {
 
 ZK_COMPONENT_IMPL(Rigidbody)
 
-Rigidbody::Rigidbody()
-    : maxAngularVelocity_(Physics::defaultMaxAngularVelocity()),
-      solverIterations_(Physics::defaultSolverIterations()) {}
+Rigidbody::Rigidbody() : maxAngularVelocity_(Physics::defaultMaxAngularVelocity()) {}
 
 Rigidbody::~Rigidbody() {
     if (system_) system_->Remove(*this);
@@ -33,6 +33,24 @@ physics::BodyId Rigidbody::bodyId() const {
     if (!system_) return physics::kInvalidId;
     if (dirty_) system_->BuildBody(const_cast<Rigidbody&>(*this));
     return body_;
+}
+
+void FieldTraits<CollisionDetectionMode>::Save(const CollisionDetectionMode& v, Json& out,
+                                               SaveContext& ctx) {
+    FieldTraits<int>::Save(static_cast<int>(v), out, ctx);
+}
+
+void FieldTraits<CollisionDetectionMode>::Load(CollisionDetectionMode& v, const Json& in,
+                                               LoadContext& ctx) {
+    int mode = static_cast<int>(v);
+    FieldTraits<int>::Load(mode, in, ctx);
+    v = mode == 0 ? CollisionDetectionMode::Discrete : CollisionDetectionMode::Continuous;
+    static bool reported = false;
+    if (mode > 1 && !reported) {
+        reported = true;
+        Log::Warn("[Rigidbody.Load] " + ctx.source + ": collisionDetectionMode " +
+                  std::to_string(mode) + " reads as 1 (Continuous), the only continuous mode");
+    }
 }
 
 namespace {

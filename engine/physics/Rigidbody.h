@@ -7,17 +7,26 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace zk {
 
 using ForceMode = physics::ForceMode;
-enum class CollisionDetectionMode {
-    Discrete,
-    Continuous,
-    ContinuousDynamic,
-    ContinuousSpeculative
+/// Continuous bodies sweep their rotating shapes between steps against
+/// everything they may touch (see PhysicsScene). Stored files may hold 2 or 3,
+/// modes that were never told apart from Continuous: they read as Continuous.
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
+
+template <>
+struct FieldTraits<CollisionDetectionMode> {
+    static void Save(const CollisionDetectionMode& v, Json& out, SaveContext& ctx);
+    static void Load(CollisionDetectionMode& v, const Json& in, LoadContext& ctx);
+    static void Copy(CollisionDetectionMode& d, const CollisionDetectionMode& s,
+                     const CloneContext&) {
+        d = s;
+    }
 };
 
 class PhysicsSystem;
@@ -40,7 +49,7 @@ public:
         v("isKinematic", isKinematic_);
         v("maxAngularVelocity", maxAngularVelocity_);
         v("maxLinearVelocity", maxLinearVelocity_);
-        v("solverIterations", solverIterations_);
+        v.Retired("solverIterations");  // the world's count applies to every body
         v("collisionDetectionMode", collisionDetectionMode_);
     }
 
@@ -58,9 +67,6 @@ public:
     void SetMaxAngularVelocity(float radPerSecond);
     float maxLinearVelocity() const { return maxLinearVelocity_; }
     void SetMaxLinearVelocity(float metresPerSecond);
-    /// Kept per body for authoring; the world's iteration count applies to all.
-    int solverIterations() const { return solverIterations_; }
-    void SetSolverIterations(int n) { solverIterations_ = n; }
     CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
@@ -101,10 +107,6 @@ public:
     void DriveRotation(const Quaternion& target, const physics::DriveDesc& drive,
                        physics::DriveError error, const Vector3& explicitTorque);
 
-    bool IsSleeping() const { return false; }
-    void Sleep() {}
-    void WakeUp() {}
-
     /// The body in the physics scene, built on demand; kInvalidId outside a
     /// world or while disabled.
     physics::BodyId bodyId() const;
@@ -124,7 +126,6 @@ private:
     bool isKinematic_ = false;
     float maxAngularVelocity_ = 7;
     float maxLinearVelocity_ = 1e16f;
-    int solverIterations_ = 6;
     CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
 
     PhysicsSystem* system_ = nullptr;

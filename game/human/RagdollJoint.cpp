@@ -62,7 +62,6 @@ void RagdollJoint::SetJointRotDrive(float spring, float damper, float maximumFor
     drive.positionSpring = spring;
     drive.positionDamper = damper;
     drive.maximumForce = maximumForce;
-    drive.useAcceleration = false;
     joint->SetSlerpDrive(drive);
 }
 

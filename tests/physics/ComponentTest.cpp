@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneSerializer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +18,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -259,6 +264,41 @@ TEST_F(PhysicsComponents, ChildCollidersJoinTheirBody) {
     // Rests on the capsules' lower caps (height 2, radius 0.1).
     EXPECT_NEAR(cart->transform().position().y, 1.0f, 0.02f);
     EXPECT_NEAR(cart->transform().GetChild(0)->position().y, 1.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// Settings that were never honoured are no longer read: stored files that
+// still carry them load, the values are dropped, and the first file that sets
+// one is reported once per type.
+TEST(RetiredPhysicsFields, OldFilesLoadWithOneWarningPerType) {
+    RegisterPhysicsModule();
+    int warnings = 0;
+    Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view) {
+        if (level == LogLevel::Warning) ++warnings;
+    });
+    const Json node = Json::parse(R"({"name": "Arm", "components": [
+        {"type": "Rigidbody", "mass": 2.5, "solverIterations": 30, "collisionDetectionMode": 2},
+        {"type": "ConfigurableJoint",
+         "slerpDrive": {"positionSpring": 40, "useAcceleration": true}}]})");
+    auto first = SceneSerializer::BuildNode(node, "old.json");
+    auto second = SceneSerializer::BuildNode(node, "old.json");
+    Log::SetSink(std::move(previous));
+    ASSERT_TRUE(first && second);
+    auto* rb = first->GetComponent<Rigidbody>();
+    ASSERT_TRUE(rb);
+    EXPECT_EQ(rb->mass(), 2.5f);
+    EXPECT_EQ(rb->collisionDetectionMode(), CollisionDetectionMode::Continuous);
+    EXPECT_EQ(first->GetComponent<ConfigurableJoint>()->slerpDrive().positionSpring, 40.0f);
+    // solverIterations, useAcceleration and the old mode: one each, not again.
+    EXPECT_EQ(warnings, 3);
+    const Json saved = SceneSerializer::SaveNode(*first);
+    EXPECT_FALSE(saved.dump().find("solverIterations") != std::string::npos);
+    EXPECT_EQ(saved["components"][0]["collisionDetectionMode"], 1);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     blade->transform().SetPosition(grip);
     auto* bladeBody = blade->AddComponent<zk::Rigidbody>();
     bladeBody->SetMass(1.0f);
-    bladeBody->SetCollisionDetectionMode(zk::CollisionDetectionMode::ContinuousDynamic);
+    bladeBody->SetCollisionDetectionMode(zk::CollisionDetectionMode::Continuous);
     auto* bladeCollider = blade->AddComponent<zk::BoxCollider>();
     bladeCollider->SetSize({0.05f, 0.12f, 1.12f});
     bladeCollider->SetCenter({0, 0, 0.63f});
