@@ -32,7 +32,7 @@
 #include "game/app/FrameStats.h"
 #include "game/app/LaunchOptions.h"
 #include "game/app/LevelTable.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/RunReport.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
@@ -125,7 +125,8 @@ bool WriteReport(const LaunchOptions& options, const zk::World& world,
         out["frameTimes"] = frameTimes.ToJson();
         out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
     }
-    out["user"] = Main::user ? SaveDataUtil::ToJson(*Main::user) : nlohmann::ordered_json(nullptr);
+    out["user"] = Registries::user ? SaveDataUtil::ToJson(*Registries::user)
+                                   : nlohmann::ordered_json(nullptr);
     out["allocations"] = AllocationsJson(probe.figures());
     out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
                      {"peakResidentMiB", memory.peakMiB},

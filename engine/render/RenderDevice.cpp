@@ -18,7 +18,7 @@
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SunShadowFit.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace zk {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace zk {
 

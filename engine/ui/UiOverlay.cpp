@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace zk {
 

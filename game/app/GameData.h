@@ -2,7 +2,7 @@
 
 namespace zarvik {
 
-/// Per-run game record published as Main::game; it holds nothing yet and
+/// Per-run game record published as Registries::game; it holds nothing yet and
 /// nothing reads it.
 class GameData {};
 

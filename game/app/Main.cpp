@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/GameData.h"
 #include "game/app/LevelTable.h"
 #include "game/app/ObjectsManager.h"
@@ -21,7 +22,6 @@
 #include "game/app/UserData.h"
 #include "game/audio/VibrationManager.h"
 #include "game/audio/ZarvikSoundManager.h"
-#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/input/InputManager.h"
 #include "game/services/AttributionService.h"
@@ -46,25 +46,26 @@ void Main::OnEnable() {
     std::setlocale(LC_NUMERIC, "C");
 
     ownedUser_ = UserData::Load();
-    user = ownedUser_.get();
+    Registries::user = ownedUser_.get();
     ownedGame_ = std::make_unique<GameData>();
-    game = ownedGame_.get();
-    camera = cameraManager.get();
-    input = inputManager.get();
-    sound = soundManager.get();
-    objects = objectsManager.get();
-    vibration = vibrationManager.get();
-    level = nullptr;
+    Registries::game = ownedGame_.get();
+    Registries::camera = cameraManager.get();
+    Registries::input = inputManager.get();
+    Registries::sound = soundManager.get();
+    Registries::objects = objectsManager.get();
+    Registries::vibration = vibrationManager.get();
+    Registries::level = nullptr;
     level_ = nullptr;
 
-    if (input) {
-        input->justDown = false;
-        input->down = false;
-        input->justUp = false;
-        input->SetEventCamera(camera ? camera->mainCamera.get() : nullptr);
+    if (Registries::input) {
+        Registries::input->justDown = false;
+        Registries::input->down = false;
+        Registries::input->justUp = false;
+        Registries::input->SetEventCamera(Registries::camera ? Registries::camera->mainCamera.get()
+                                                             : nullptr);
     }
-    if (sound) sound->Initialize();
-    if (vibration) vibration->Initialize();
+    if (Registries::sound) Registries::sound->Initialize();
+    if (Registries::vibration) Registries::vibration->Initialize();
 
     if (firebaseManager) firebaseManager->Initialize();
     if (bytebrewManager) bytebrewManager->Initialize();
@@ -73,17 +74,18 @@ void Main::OnEnable() {
     resolutionManager = std::make_unique<ResolutionManager>();
     resolutionManager->Initialize();
 
-    if (user->adjustAdId.empty()) {
+    if (Registries::user->adjustAdId.empty()) {
         // The answer is kept for this run only; the field is not persisted.
         AttributionService::RequestAdvertisingId([](const std::string& id) {
-            if (Main::user) Main::user->adjustAdId = id;
+            if (Registries::user) Registries::user->adjustAdId = id;
         });
     }
-    if (user->created) {
-        user->created = false;
-        user->Save();
+    if (Registries::user->created) {
+        Registries::user->created = false;
+        Registries::user->Save();
         if (firebaseManager)
-            firebaseManager->OnCreateUser(user->abTest1, user->abTest2, user->abTest3);
+            firebaseManager->OnCreateUser(Registries::user->abTest1, Registries::user->abTest2,
+                                          Registries::user->abTest3);
     }
     state_.SetMain(State_StartLevel);
     // The first level is loaded within start-up rather than one frame later.
@@ -96,13 +98,13 @@ void Main::Update() {
 }
 
 void Main::UpdateFrame() {
-    if (!user) return;
+    if (!Registries::user) return;
     if (state_.IsMain(State_StartLevel)) CoStartLevel();
     if (state_.IsMain(State_OpenReview)) CoOpenReview();
     if (state_.IsMain(State_CheckNetwork)) CoCheckNetwork();
     if (state_.IsMain(State_PlayInterstitial)) CoPlayInterstitial();
     UpdateEditorShortcuts();
-    if (input) input->UpdateEvent();
+    if (Registries::input) Registries::input->UpdateEvent();
 }
 
 bool Main::LoadLevel() {
@@ -111,7 +113,7 @@ bool Main::LoadLevel() {
     // instead of spinning.
     for (size_t attempt = 0; attempt < names.size(); ++attempt) {
         int count = static_cast<int>(names.size());
-        int position = ((user->level % count) + count) % count;
+        int position = ((Registries::user->level % count) + count) % count;
         const std::string& name = names[static_cast<size_t>(position)];
         auto prefab = zk::Assets::Load<zk::Prefab>(name);
         ZarvikLevel* found = nullptr;
@@ -128,12 +130,12 @@ bool Main::LoadLevel() {
         }
         if (found) {
             level_ = found;
-            level = found;
-            RunReport::Get().LevelStarted(name, user->level, zk::Time::unscaledTime());
+            Registries::level = found;
+            RunReport::Get().LevelStarted(name, Registries::user->level, zk::Time::unscaledTime());
             return true;
         }
         zk::Log::Editor(name + " が見つかりませんでした");
-        user->AdvanceLevel();
+        Registries::user->AdvanceLevel();
     }
     zk::Log::Error(names.empty()
                        ? "[Main.UpdateLevel] the level table is empty"
@@ -144,50 +146,52 @@ bool Main::LoadLevel() {
 
 void Main::CoStartLevel() {
     if (state_.ConsumeMainChanged()) {
-        zk::Log::Editor("[Main.UpdateLevel] StartLevel " + std::to_string(user->level));
+        zk::Log::Editor("[Main.UpdateLevel] StartLevel " + std::to_string(Registries::user->level));
         if (level_) {
             world()->Destroy(&level_->gameObject());
             level_ = nullptr;
-            level = nullptr;
+            Registries::level = nullptr;
         } else if (zk::Log::devMode()) {
             // Lets a developer play a level already placed in the scene.
             if (auto* placed = world()->FindObjectOfType<Level>(true))
                 if (auto* zl = dynamic_cast<ZarvikLevel*>(placed)) {
                     level_ = zl;
-                    level = zl;
+                    Registries::level = zl;
                 }
         }
         if (!level_ && !LoadLevel()) return;
         zk::Time::SetTimeScale(1);
         zk::Time::SetFixedDeltaTime(0.005f);
         zk::Physics::SetDefaultSolverIterations(8);
-        user->StartLevel();
-        if (firebaseManager) firebaseManager->OnStartLevel(user->level + 1);
-        if (bytebrewManager) bytebrewManager->OnStartLevel(user->level + 1);
+        Registries::user->StartLevel();
+        if (firebaseManager) firebaseManager->OnStartLevel(Registries::user->level + 1);
+        if (bytebrewManager) bytebrewManager->OnStartLevel(Registries::user->level + 1);
         if (maxSdkManager) {
-            if (user->banner && maxSdkManager->interstitialReadyCount >= 1 && user->level >= 4) {
+            if (Registries::user->banner && maxSdkManager->interstitialReadyCount >= 1 &&
+                Registries::user->level >= 4) {
                 if (!maxSdkManager->hasCreateBanner) maxSdkManager->CreateBanner();
                 if (!maxSdkManager->hasShowBanner) maxSdkManager->ShowBanner();
             }
-            if (user->interstitial) maxSdkManager->LoadInterstitial();
-            if (user->rewarded) maxSdkManager->LoadRewarded();
+            if (Registries::user->interstitial) maxSdkManager->LoadInterstitial();
+            if (Registries::user->rewarded) maxSdkManager->LoadRewarded();
         }
         level_->StartLevel();
     }
     if (!level_) return;
     if (level_->loop()) return;
-    if (!user->adjustAdId.empty() && odeeoManager) odeeoManager->Initialize(user->adjustAdId);
+    if (!Registries::user->adjustAdId.empty() && odeeoManager)
+        odeeoManager->Initialize(Registries::user->adjustAdId);
     double now = zk::Time::unscaledTime();
     if (level_->cleared) {
-        if (firebaseManager) firebaseManager->OnClearLevel(user->level + 1);
-        if (bytebrewManager) bytebrewManager->OnClearLevel(user->level + 1);
-        user->ClearLevel();
+        if (firebaseManager) firebaseManager->OnClearLevel(Registries::user->level + 1);
+        if (bytebrewManager) bytebrewManager->OnClearLevel(Registries::user->level + 1);
+        Registries::user->ClearLevel();
         RunReport::Get().LevelEnded("cleared", now);
     } else if (level_->failed) {
-        user->FailLevel();
+        Registries::user->FailLevel();
         RunReport::Get().LevelEnded("failed", now);
     } else if (level_->retry) {
-        user->RetryLevel();
+        Registries::user->RetryLevel();
         RunReport::Get().LevelEnded("retry", now);
     }
     resolutionManager->UpdateResolution(firebaseManager ? firebaseManager->fps() : 60.0f);
@@ -197,12 +201,13 @@ void Main::CoStartLevel() {
 void Main::CoOpenReview() {
     if (state_.ConsumeMainChanged()) {
         int playTime = firebaseManager ? firebaseManager->playTime : 0;
-        if (user->reviewed || playTime < user->requestReviewTime || !review) {
+        if (Registries::user->reviewed || playTime < Registries::user->requestReviewTime ||
+            !review) {
             state_.SetMain(State_CheckNetwork);
             return;
         }
-        user->reviewed = true;
-        user->Save();
+        Registries::user->reviewed = true;
+        Registries::user->Save();
         review->OpenReview();
     }
     if (!review || !review->opened) state_.SetMain(State_CheckNetwork);
@@ -213,13 +218,14 @@ void Main::CoCheckNetwork() {
     UiNetworkWindow* window = level_ && level_->ui ? level_->ui->networkWindow.get() : nullptr;
     if (state_.ConsumeMainChanged()) {
         zk::Log::Editor("[Main.CoCheckNetwork]");
-        if (!user->interstitial) {
+        if (!Registries::user->interstitial) {
             state_.SetMain(State_PlayInterstitial);
             return;
         }
         if (window) window->Open();
         if (window && window->opened())
-            RunReport::Get().Note("network window waiting", user->level, zk::Time::unscaledTime());
+            RunReport::Get().Note("network window waiting", Registries::user->level,
+                                  zk::Time::unscaledTime());
     }
     if (!window || !window->opened()) state_.SetMain(State_PlayInterstitial);
 }
@@ -227,8 +233,8 @@ void Main::CoCheckNetwork() {
 void Main::CoPlayInterstitial() {
     if (state_.ConsumeMainChanged()) {
         zk::Log::Editor("[Main.CoPlayInterstitial]");
-        if (user->interstitial && level_ && level_->requestInterstitial && maxSdkManager &&
-            maxSdkManager->isReadyInterstitial()) {
+        if (Registries::user->interstitial && level_ && level_->requestInterstitial &&
+            maxSdkManager && maxSdkManager->isReadyInterstitial()) {
             maxSdkManager->PlayInterstitial();
         } else {
             state_.SetMain(State_StartLevel);
@@ -236,10 +242,10 @@ void Main::CoPlayInterstitial() {
         }
     }
     if (maxSdkManager && maxSdkManager->playingInterstitial) return;
-    user->interstitialCount += 1;
+    Registries::user->interstitialCount += 1;
     if (maxSdkManager) maxSdkManager->LoadInterstitial();
-    user->OnCompleteInterstitial();
-    if (user->interstitialCount % 2 == 1 && odeeoManager) odeeoManager->PlayIconAd();
+    Registries::user->OnCompleteInterstitial();
+    if (Registries::user->interstitialCount % 2 == 1 && odeeoManager) odeeoManager->PlayIconAd();
     zk::Assets::UnloadUnused();
     state_.SetMain(State_StartLevel);
 }
@@ -249,13 +255,13 @@ void Main::UpdateEditorShortcuts() {
     using zk::Input;
     using zk::KeyCode;
     if (Input::GetKeyDown(KeyCode::RightArrow)) {
-        user->AdvanceLevel();
-        user->Save();
+        Registries::user->AdvanceLevel();
+        Registries::user->Save();
         level_->retry = true;
     }
     if (Input::GetKeyDown(KeyCode::LeftArrow)) {
-        user->level = std::max(0, user->level - 1);
-        user->Save();
+        Registries::user->level = std::max(0, Registries::user->level - 1);
+        Registries::user->Save();
         level_->retry = true;
     }
     if (Input::GetKeyDown(KeyCode::Tab)) zk::Time::SetTimeScale(3);
@@ -266,14 +272,14 @@ void Main::UpdateEditorShortcuts() {
 }
 
 void Main::OnDestroy() {
-    if (user == ownedUser_.get()) user = nullptr;
-    if (game == ownedGame_.get()) game = nullptr;
-    if (level == level_.get()) level = nullptr;
-    if (camera == cameraManager.get()) camera = nullptr;
-    if (input == inputManager.get()) input = nullptr;
-    if (vibration == vibrationManager.get()) vibration = nullptr;
-    if (sound == soundManager.get()) sound = nullptr;
-    if (objects == objectsManager.get()) objects = nullptr;
+    if (Registries::user == ownedUser_.get()) Registries::user = nullptr;
+    if (Registries::game == ownedGame_.get()) Registries::game = nullptr;
+    if (Registries::level == level_.get()) Registries::level = nullptr;
+    if (Registries::camera == cameraManager.get()) Registries::camera = nullptr;
+    if (Registries::input == inputManager.get()) Registries::input = nullptr;
+    if (Registries::vibration == vibrationManager.get()) Registries::vibration = nullptr;
+    if (Registries::sound == soundManager.get()) Registries::sound = nullptr;
+    if (Registries::objects == objectsManager.get()) Registries::objects = nullptr;
     level_ = nullptr;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The app driver: boots the game and drives it from level to level through
-// start, review, network check and interstitial. Publishes the shared
-// registries every other system reaches.
+// start, review, network check and interstitial. Fills the shared
+// registries (game/app/Registries.h) every other system reaches.
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "game/app/IntState.h"
+#include "game/app/Registries.h"
 
 namespace zarvik {
 
@@ -28,16 +29,6 @@ class ResolutionManager;
 class Main : public zk::Component {
     ZK_COMPONENT(Main, zk::Component)
 public:
-    // Shared registries, set at start-up.
-    static UserData* user;
-    static GameData* game;
-    static CameraManageer* camera;
-    static InputManager* input;
-    static VibrationManager* vibration;
-    static ZarvikLevel* level;
-    static ZarvikSoundManager* sound;
-    static ObjectsManager* objects;
-
     // Scene references.
     zk::Ref<CameraManageer> cameraManager;
     zk::Ref<InputManager> inputManager;

@@ -1,7 +1,7 @@
 #pragma once
 // The persistent user record: level index, switches, ad flags, review state,
 // A/B groups, render-resolution ratio and the interstitial pacing clock. One
-// instance lives for the whole run (Main::user); callers Save after changes
+// instance lives for the whole run (Registries::user); callers Save after changes
 // that must survive. Stored as one JSON object under "user_data" in zk::Prefs
 // through SaveDataUtil. Dates are the local wall clock, read through a clock
 // function that tests replace.

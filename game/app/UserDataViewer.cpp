@@ -1,6 +1,6 @@
 #include "game/app/UserDataViewer.h"
 
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 
 namespace zarvik {
 
@@ -13,7 +13,7 @@ void UserDataViewer::Refresh(bool playing) {
         set = true;
         return;
     }
-    userData = Main::user;
+    userData = Registries::user;
 }
 
 }  // namespace zarvik

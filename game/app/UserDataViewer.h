@@ -1,6 +1,6 @@
 #pragma once
 // Shows the user record for inspection (scene JSON dumps, the debugger):
-// while the game plays it mirrors Main::user every frame. Tools that run the
+// while the game plays it mirrors Registries::user every frame. Tools that run the
 // scene without playing call Refresh(false), which loads the stored record
 // once.
 #include <memory>
@@ -17,7 +17,7 @@ public:
 
     void Update() override { Refresh(true); }
     /// Outside play the first call loads the stored record; every other call
-    /// takes Main::user.
+    /// takes Registries::user.
     void Refresh(bool playing);
 
 private:

@@ -1,15 +1,15 @@
 #include "game/audio/UserSwitches.h"
 
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 
 namespace zarvik {
 
 bool UserSoundOn() {
-    return !Main::user || Main::user->sound;
+    return !Registries::user || Registries::user->sound;
 }
 bool UserVibrationOn() {
-    return !Main::user || Main::user->vibration;
+    return !Registries::user || Registries::user->vibration;
 }
 
 }  // namespace zarvik

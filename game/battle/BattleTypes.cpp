@@ -1,7 +1,7 @@
 #include "game/battle/BattleTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
 #include "game/battle/Level.h"
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikCamera.h"

@@ -6,7 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
@@ -18,7 +18,7 @@ void ZarvikCamera::Init() {
     // The view is anchored on the player's hips: the group's first member
     // (the sword) can swing away or fall away with a cut arm, the body
     // stays where the player is.
-    ZarvikLevel* level = Main::level;
+    ZarvikLevel* level = Registries::level;
     ZarvikUnit* unit = level && level->player ? level->player->unit.get() : nullptr;
     if (vc && unit && unit->hipsBody) vc->follow = &unit->hipsBody->transform();
 }
@@ -42,7 +42,7 @@ void ZarvikCamera::FixedUpdate() {
 }
 
 void ZarvikCamera::Shake(const zk::Vector3& velocity) {
-    ZarvikLevel* level = Main::level;
+    ZarvikLevel* level = Registries::level;
     if (level && level->camera && level->camera->impulse)
         level->camera->impulse->GenerateImpulse(velocity);
 }

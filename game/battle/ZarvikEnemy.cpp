@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/audio/VibrationManager.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikCamera.h"
@@ -22,7 +22,7 @@ constexpr float kRule0Blend = 0.05f;
 }  // namespace
 
 void ZarvikEnemy::Init() {
-    level_ = Main::level;
+    level_ = Registries::level;
     if (!unit) unit = gameObject().GetComponentInChildren<ZarvikUnit>();
     if (unit) unit->Init(nullptr, this);
 }
@@ -40,7 +40,7 @@ void ZarvikEnemy::ManualFixedUpdate() {
 void ZarvikEnemy::Damage(const ZarvikAttackData& attackData) {
     if (unit) unit->Damage(attackData);
     damage_.SetMain(1);
-    if (Main::vibration) Main::vibration->Play(0.1f);
+    if (Registries::vibration) Registries::vibration->Play(0.1f);
     bool byPlayer = attackData.fromUnit && attackData.fromUnit->player;
     if (byPlayer && attackData.toPoint) ZarvikCamera::Shake(zk::Vector3{0, 0.35f, 0});
 }

@@ -8,11 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Skybox.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/audio/ZarvikSoundManager.h"
-#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikCamera.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -56,14 +56,15 @@ void ZarvikLevel::StartLevel() {
     camera = FindOnLevel<ZarvikCamera>(gameObject());
     if (camera) camera->Init();
 
-    if (Main::objects)
-        ui = Main::objects->SetParentWorld<ZarvikUi>("ZarvikUi", &transform(), zk::Vector3::zero());
+    if (Registries::objects)
+        ui = Registries::objects->SetParentWorld<ZarvikUi>("ZarvikUi", &transform(),
+                                                           zk::Vector3::zero());
     if (ui) ui->Init();
 
     if (camera && camera->targetGroup && player && player->unit)
         camera->targetGroup->SetTarget(0, player->unit->cameraTarget);
 
-    if (CameraManageer* manager = Main::camera) {
+    if (CameraManageer* manager = Registries::camera) {
         if (manager->skybox) manager->skybox->SetMaterial(skyboxMaterial.ptr);
         if (manager->mainCamera) manager->mainCamera->depthTexture = depthTexture;
     }
@@ -112,15 +113,17 @@ void ZarvikLevel::UpdateLevel() {
 
     if (levelState_.IsMain(LevelState_ClearLevel)) {
         levelState_.ConsumeMainChanged();
-        if (levelState_.HasTriggerMain(1.0f) && Main::sound)
-            Main::sound->PlaySe("clear_level", 0.8f, zk::Random::Range(1.0f, 1.1f), 0.0f);
+        if (levelState_.HasTriggerMain(1.0f) && Registries::sound)
+            Registries::sound->PlaySe("clear_level", 0.8f, zk::Random::Range(1.0f, 1.1f), 0.0f);
         if (levelState_.HasTriggerMain(2.0f) && ui && ui->clearLevel) ui->clearLevel->Open();
         if (levelState_.time() > 4.0f) {
-            if (Main::user && Main::user->RequestInterstitial()) requestInterstitial = true;
+            if (Registries::user && Registries::user->RequestInterstitial())
+                requestInterstitial = true;
             cleared = true;
         }
     } else if (levelState_.IsMain(LevelState_FailLevel)) {
-        if (levelState_.ConsumeMainChanged() && Main::user && Main::user->RequestInterstitial())
+        if (levelState_.ConsumeMainChanged() && Registries::user &&
+            Registries::user->RequestInterstitial())
             requestInterstitial = true;
         // Without a due interstitial the level restarts with no fail window.
         if (requestInterstitial && levelState_.HasTriggerMain(1.0f) && ui && ui->failLevel)

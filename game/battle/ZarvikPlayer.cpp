@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/audio/VibrationManager.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikCamera.h"
@@ -19,9 +19,9 @@ constexpr float kGravity = 9.81f;  // m/s^2
 void ZarvikPlayer::Init() {
     if (!unit) unit = gameObject().GetComponentInChildren<ZarvikUnit>();
     if (unitName.empty()) unitName = "ZarvikHuman";
-    if (!unit && Main::objects) {
+    if (!unit && Registries::objects) {
         // The pool request names the swordsman whatever unitName says.
-        unit = Main::objects->SetParentLocal<ZarvikUnit>(
+        unit = Registries::objects->SetParentLocal<ZarvikUnit>(
             "ZarvikHuman", &transform(), zk::Vector3::zero(), zk::Quaternion::identity());
     }
     if (unit) unit->Init(this, nullptr);
@@ -34,7 +34,7 @@ void ZarvikPlayer::ManualFixedUpdate() {
 
 void ZarvikPlayer::Damage(const ZarvikAttackData& attackData) {
     zk::Log::Editor("[DrovaskPlayer.Damage] " + BodyPartName(attackData));
-    if (Main::vibration) Main::vibration->Play(0.1f);
+    if (Registries::vibration) Registries::vibration->Play(0.1f);
     if (unit) unit->Damage(attackData);
     damageState_.SetMain(DamageState_Play);
     if (attackData.toPoint) ZarvikCamera::Shake(zk::Vector3{0, 0.35f, 0});

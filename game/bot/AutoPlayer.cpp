@@ -10,8 +10,8 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -93,7 +93,8 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
     }
     for (const auto& m : missiles_) {
         if (!m || !m->gameObject().activeInHierarchy()) continue;
-        if (auto* warhead = m->gameObject().GetComponent<ZarvikOilDrum>(); warhead && warhead->killed)
+        if (auto* warhead = m->gameObject().GetComponent<ZarvikOilDrum>();
+            warhead && warhead->killed)
             continue;
         Vector3 rel = flat(from - m->transform().position());
         float dist = rel.magnitude();
@@ -112,7 +113,7 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
 void AutoPlayer::OnFrameBegin() {
     if (!input_) return;
     const float dt = zk::Time::unscaledDeltaTime();
-    ZarvikLevel* level = Main::level;
+    ZarvikLevel* level = Registries::level;
     FindHazards(level);
     ZarvikUnit* me = level && level->player ? level->player->unit.get() : nullptr;
     if (!level || !me || me->killed || !level->loop() ||
@@ -140,8 +141,8 @@ void AutoPlayer::OnFrameBegin() {
     toTarget.y = 0;
     // The stick is read relative to the camera's heading.
     Vector3 camForward = Vector3::forward();
-    if (Main::camera && Main::camera->mainCamera)
-        camForward = Main::camera->mainCamera->transform().forward();
+    if (Registries::camera && Registries::camera->mainCamera)
+        camForward = Registries::camera->mainCamera->transform().forward();
     camForward.y = 0;
     const Vector3 local =
         zk::Quaternion::Inverse(zk::Quaternion::LookRotation(camForward)) * Steer(from, toTarget);

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
@@ -20,7 +20,7 @@ constexpr float kStandingSpan = 1.2f;
 }  // namespace
 
 void FramingRecorder::OnPostLateUpdate() {
-    ZarvikLevel* level = Main::level;
+    ZarvikLevel* level = Registries::level;
     zk::Camera* camera = zk::Camera::main();
     if (!level || !camera || !level->loop() ||
         level->levelState() != ZarvikLevel::LevelState_StartLevel || !level->player)

@@ -2,13 +2,13 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
-#include "game/effects/EffectActions.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
 #include "game/creatures/ZarvikLight.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
+#include "game/effects/EffectActions.h"
 
 namespace zarvik {
 
@@ -22,7 +22,7 @@ void RegisterCreatureTypes() {
         if (auto* drum = owner.GetComponentInParent<ZarvikOilDrum>()) drum->Explosion();
     });
     EffectActions::Register("Level.Slow", [](zk::GameObject&) {
-        if (Main::level) Main::level->Slow();
+        if (Registries::level) Registries::level->Slow();
     });
 }
 

@@ -10,10 +10,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystemRenderer.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
-#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikCamera.h"
 #include "game/battle/ZarvikEnemy.h"
@@ -56,7 +56,7 @@ void ZarvikOilDrum::Awake() {
 
 void ZarvikOilDrum::Init() {
     init = true;
-    level = Main::level;
+    level = Registries::level;
     body = gameObject().GetComponent<zk::Rigidbody>();
     if (root) root->SetActive(true);
     if (brokenRoot) brokenRoot->SetActive(false);
@@ -114,8 +114,8 @@ void ZarvikOilDrum::Explosion() {
     killedJoints.clear();
     const Vector3 p = transform().position();
 
-    if (Main::objects) {
-        if (zk::GameObject* fx = Main::objects->SetWorld("NukeConeExplosionFire", p)) {
+    if (Registries::objects) {
+        if (zk::GameObject* fx = Registries::objects->SetWorld("NukeConeExplosionFire", p)) {
             std::vector<zk::ParticleSystemRenderer*> renderers;
             fx->GetComponentsInChildren<zk::ParticleSystemRenderer>(renderers);
             for (auto* r : renderers)
@@ -123,13 +123,13 @@ void ZarvikOilDrum::Explosion() {
             float s = 1.5f * effectScale;
             fx->transform().SetLocalScale({s, s, s});
             if (auto* audio = fx->GetComponent<zk::AudioSource>())
-                audio->SetEnabled(Main::user ? Main::user->sound : true);
+                audio->SetEnabled(Registries::user ? Registries::user->sound : true);
         }
     }
 
     // Near explosions shake twice as hard as those 20 m or more away.
-    if (Main::camera && Main::camera->mainCamera) {
-        float d = (Main::camera->mainCamera->transform().position() - p).magnitude();
+    if (Registries::camera && Registries::camera->mainCamera) {
+        float d = (Registries::camera->mainCamera->transform().position() - p).magnitude();
         float k = 1 - 0.5f * std::min(d / 20, 1.0f);
         ZarvikCamera::Shake({0, 5 * k, 0});
     }
@@ -156,9 +156,9 @@ void ZarvikOilDrum::Explosion() {
             player->Damage(hit);
             float dist = (joint->transform().position() - p).magnitude();
             if (joint->rigidbody)
-                joint->rigidbody->AddForce(Away(p, joint->transform().position()) *
-                                               (kPush * (1 - dist / kPlayerRadius)),
-                                           zk::ForceMode::Impulse);
+                joint->rigidbody->AddForce(
+                    Away(p, joint->transform().position()) * (kPush * (1 - dist / kPlayerRadius)),
+                    zk::ForceMode::Impulse);
         }
     }
 
@@ -177,7 +177,8 @@ void ZarvikOilDrum::Explosion() {
         const size_t n = std::min<size_t>(kEnemyJoints, killedJoints.size());
         for (size_t i = 0; i < n; ++i) {
             RagdollJoint* joint = killedJoints[i].get();
-            ZarvikEnemy* owner = joint ? joint->gameObject().GetComponentInParent<ZarvikEnemy>() : nullptr;
+            ZarvikEnemy* owner =
+                joint ? joint->gameObject().GetComponentInParent<ZarvikEnemy>() : nullptr;
             if (!owner) continue;
             ZarvikAttackData hit;
             hit.toUnit = owner->unit;

@@ -6,8 +6,8 @@
 #include "engine/camera/ImpulseSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/audio/ZarvikSoundManager.h"
 #include "game/effects/EffectAction.h"
 #include "game/effects/EffectActions.h"
@@ -38,7 +38,8 @@ bool EffectAction::ManualUpdate(float dt) {
     Advance(dt);
     return clock_.Step(
         time, int(values.size()), TriggerTiming::Chained,
-        [&](int i) { return values[size_t(i)].delay; }, kNoDuration, [&](int i) {
+        [&](int i) { return values[size_t(i)].delay; }, kNoDuration,
+        [&](int i) {
             for (const std::string& name : values[size_t(i)].action)
                 EffectActions::Invoke(name, gameObject());
         });
@@ -63,7 +64,8 @@ bool EffectActive::ManualUpdate(float dt) {
     Advance(dt);
     return clock_.Step(
         time, int(values.size()), TriggerTiming::Chained,
-        [&](int i) { return values[size_t(i)].delay; }, kNoDuration, [&](int i) {
+        [&](int i) { return values[size_t(i)].delay; }, kNoDuration,
+        [&](int i) {
             if (target && target->gameObject().activeSelf() != values[size_t(i)].active)
                 target->gameObject().SetActive(values[size_t(i)].active);
         });
@@ -80,7 +82,8 @@ bool EffectImpulse::ManualUpdate(float dt) {
     return clock_.Step(
         time, int(values.size()), TriggerTiming::ChainedWithDuration,
         [&](int i) { return values[size_t(i)].delay; },
-        [&](int i) { return values[size_t(i)].duration; }, [&](int i) {
+        [&](int i) { return values[size_t(i)].duration; },
+        [&](int i) {
             if (impulseSource_) impulseSource_->GenerateImpulse(values[size_t(i)].velocity);
         });
 }
@@ -98,10 +101,11 @@ bool EffectSound::ManualUpdate(float dt) {
     Advance(dt);
     return clock_.Step(
         time, int(values.size()), TriggerTiming::FromStart,
-        [&](int i) { return values[size_t(i)].delay; }, kNoDuration, [&](int i) {
+        [&](int i) { return values[size_t(i)].delay; }, kNoDuration,
+        [&](int i) {
             const EffectSoundValue& v = values[size_t(i)];
-            if (v.audioClip.get() && Main::sound)
-                Main::sound->PlaySe(v.audioClip.ptr, v.volume, v.pitch, v.startTime);
+            if (v.audioClip.get() && Registries::sound)
+                Registries::sound->PlaySe(v.audioClip.ptr, v.volume, v.pitch, v.startTime);
         });
 }
 
@@ -117,8 +121,10 @@ void EffectParticle::Init(float initTime) {
 void EffectParticle::Stop() {
     for (const auto& v : values) {
         if (!v.particle) continue;
-        if (stopAction == StopAction::SetInactive) v.particle->gameObject().SetActive(false);
-        else if (stopAction == StopAction::StopParticle) v.particle->Stop();
+        if (stopAction == StopAction::SetInactive)
+            v.particle->gameObject().SetActive(false);
+        else if (stopAction == StopAction::StopParticle)
+            v.particle->Stop();
     }
 }
 
@@ -136,8 +142,10 @@ void EffectParticle::SetParticle(const EffectParticleValue& v) {
             break;
         case Action::InstantiateTargetPos:
             if (!v.target) break;
-            if (objects) objects->SetWorld(source.name(), v.target->position());
-            else if (world()) world()->Instantiate(source, v.target->position(), v.target->rotation());
+            if (objects)
+                objects->SetWorld(source.name(), v.target->position());
+            else if (world())
+                world()->Instantiate(source, v.target->position(), v.target->rotation());
             break;
         case Action::InstantiateTargetLocalPos:
             if (!v.target) break;

@@ -7,8 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/human/PidRot.h"
 
@@ -18,7 +18,7 @@ using zk::Quaternion;
 using zk::Vector3;
 
 void ZarvikEye2::Init(zk::Rigidbody* connectedBody) {
-    level_ = Main::level;
+    level_ = Registries::level;
     // The eye is placed on the head before this call; its bodies hang from
     // the head from here on, whatever pose the pooled copy had before.
     if (connectedBody) {
@@ -51,7 +51,8 @@ void ZarvikEye2::ManualUpdate() {
 
 void ZarvikEye2::SetKill() {
     coBlink_.reset();
-    if (Main::camera && Main::camera->mainCamera) target_ = &Main::camera->mainCamera->transform();
+    if (Registries::camera && Registries::camera->mainCamera)
+        target_ = &Registries::camera->mainCamera->transform();
     if (blackTrans) blackTrans->SetLocalScale({0.5f, 1, 0.5f});
     openRotX = 90;
     if (upJoint) upJoint->gameObject().SetActive(false);

@@ -15,10 +15,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/audio/ZarvikSoundManager.h"
-#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikCamera.h"
 #include "game/battle/ZarvikEnemy.h"
@@ -49,7 +49,7 @@ using Motion = zk::ConfigurableJointMotion;
 namespace {
 
 void PlaySe(std::string_view name, float volume, float pitch) {
-    if (Main::sound) Main::sound->PlaySe(name, volume, pitch, 0);
+    if (Registries::sound) Registries::sound->PlaySe(name, volume, pitch, 0);
 }
 
 float Frac(float v) {
@@ -130,7 +130,7 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     ZarvikUnit::Init(owner, enemyOwner);
     sword = gameObject().GetComponentInChildren<ZarvikSword>(true);
     weight = gameObject().GetComponentInChildren<SkinnedMeshWeight>(true);
-    level_ = Main::level;
+    level_ = Registries::level;
 
     ignoreCollisions.clear();
     for (auto* ic : gameObject().GetComponentsInChildren<IgnoreCollision>(true)) {
@@ -175,11 +175,11 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     foots.emplace_back(rightLowerLeg.get());
 
     eyes.clear();
-    if (level_ && level_->useEye && head && Main::objects) {
+    if (level_ && level_->useEye && head && Registries::objects) {
         for (int i = 0; i < 2; ++i) {
             const Vector3 pos{i == 0 ? -0.05f : 0.05f, 0.15f, 0.1f};
-            auto* eye = Main::objects->SetParentLocal<ZarvikEye2>("ZarvikEye", &head->transform(),
-                                                                  pos, Quaternion::identity());
+            auto* eye = Registries::objects->SetParentLocal<ZarvikEye2>(
+                "ZarvikEye", &head->transform(), pos, Quaternion::identity());
             if (!eye) continue;
             eye->Init(head->rigidbody.get());
             eyes.emplace_back(eye);
@@ -226,7 +226,7 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
 }
 
 void ZarvikHuman::UpdateEvent() {
-    InputManager* input = Main::input;
+    InputManager* input = Registries::input;
     if (!input) return;
     if (input->justDown || input->justUp) swordTouchEdge_ = true;
     if (input->justDown && !killed) PlaySe("throw_blade", 1, 1);
@@ -235,8 +235,8 @@ void ZarvikHuman::UpdateEvent() {
         if (level_ && level_->ui && level_->ui->stick) s = level_->ui->stick->xz;
         if (s.magnitude() > 0.01f) {
             Vector3 camForward = Vector3::forward();
-            if (Main::camera && Main::camera->mainCamera)
-                camForward = Main::camera->mainCamera->transform().forward();
+            if (Registries::camera && Registries::camera->mainCamera)
+                camForward = Registries::camera->mainCamera->transform().forward();
             camForward.y = 0;
             const Vector3 dir = Quaternion::LookRotation(s) * Quaternion::LookRotation(camForward) *
                                 Vector3::forward();
@@ -269,8 +269,8 @@ void ZarvikHuman::Stop() {
 void ZarvikHuman::Rotate(const Vector3& dir, bool useCameraRot) {
     if (!moveRoot) return;
     Quaternion heading = Quaternion::identity();
-    if (useCameraRot && Main::camera && Main::camera->mainCamera) {
-        Vector3 f = Main::camera->mainCamera->transform().forward();
+    if (useCameraRot && Registries::camera && Registries::camera->mainCamera) {
+        Vector3 f = Registries::camera->mainCamera->transform().forward();
         f.y = 0;
         heading = Quaternion::LookRotation(f);
     }
@@ -470,8 +470,8 @@ void ZarvikHuman::UpdateEyes() {
                 best = d;
             }
         }
-        if (!lookAt && Main::camera && Main::camera->mainCamera)
-            lookAt = &Main::camera->mainCamera->transform();
+        if (!lookAt && Registries::camera && Registries::camera->mainCamera)
+            lookAt = &Registries::camera->mainCamera->transform();
         chosen = lookAt != nullptr;
     } else if (level_->player && level_->player->unit && level_->player->unit->head) {
         lookAt = &level_->player->unit->head->transform();
@@ -494,7 +494,7 @@ void ZarvikHuman::UpdateEyes() {
 void ZarvikHuman::UpdateSwordPos() {
     if (killed || (LeftArmCut() && RightArmCut())) return;
     if (!sword || !sword->pidPos || !sword->body || !hips) return;
-    const bool touching = Main::input && Main::input->down;
+    const bool touching = Registries::input && Registries::input->down;
     // The touch edges are seen in the frame; the step after them clears the
     // controller's memory so the jump of the goal does not kick.
     if (swordTouchEdge_) sword->pidPos->ResetError();
@@ -511,7 +511,7 @@ void ZarvikHuman::UpdateSwordPos() {
 void ZarvikHuman::UpdateSwordRot() {
     if (killed || (LeftArmCut() && RightArmCut())) return;
     if (!sword || !sword->pidRot || !sword->body || !sword->target || !hips) return;
-    const bool touching = Main::input && Main::input->down;
+    const bool touching = Registries::input && Registries::input->down;
     sword->pidRot->SetPid(0, 0, 0);
     const Vector3 f = hips->transform().forward();
     const Vector3 d = touching ? Vector3{0, -1.5f, 1} : Vector3{-f.x, 1, -f.z};
@@ -527,13 +527,13 @@ void ZarvikHuman::Damage(const ZarvikAttackData& attackData) {
     RagdollJoint* bone = attackData.toJoint.get();
     if (!bone) return;
     const Vector3 point = attackData.toPoint ? *attackData.toPoint : bone->transform().position();
-    if (Main::objects) {
+    if (Registries::objects) {
         if (!IsCut(bone))
-            LandOnFloor(Main::objects->SetWorld<BloodSplatter>("BloodExplosionSpiky", point,
-                                                               Quaternion::identity()));
+            LandOnFloor(Registries::objects->SetWorld<BloodSplatter>("BloodExplosionSpiky", point,
+                                                                     Quaternion::identity()));
         if (bone == head.get()) {
             zk::Transform& h = head->transform();
-            LandOnFloor(Main::objects->SetParentWorld<BloodSplatter>(
+            LandOnFloor(Registries::objects->SetParentWorld<BloodSplatter>(
                 "BloodSplatDirectional", &h, h.position(), Quaternion::LookRotation(-h.up())));
         }
     }
@@ -541,8 +541,8 @@ void ZarvikHuman::Damage(const ZarvikAttackData& attackData) {
 }
 
 void ZarvikHuman::SpawnBlood(RagdollJoint* bone) {
-    if (!bone || !Main::objects || !level_ || !level_->useBlood) return;
-    LandOnFloor(Main::objects->SetParentLocal<BloodSplatter>(
+    if (!bone || !Registries::objects || !level_ || !level_->useBlood) return;
+    LandOnFloor(Registries::objects->SetParentLocal<BloodSplatter>(
         "Blood", &bone->transform(), Vector3::zero(), Quaternion::Euler(90, 0, 0)));
 }
 

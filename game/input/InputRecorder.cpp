@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 
 namespace zarvik {
 
@@ -31,8 +31,8 @@ Routine InputRecorder::CoRecord() {
     while (true) {
         elapsed += zk::Time::deltaTime();
         zk::Vector3 point = zk::Vector3::zero();
-        if (Main::camera && Main::camera->mainCamera) {
-            zk::Ray ray = Main::camera->GetRay();
+        if (Registries::camera && Registries::camera->mainCamera) {
+            zk::Ray ray = Registries::camera->GetRay();
             zk::RaycastHit hit;
             if (zk::Physics::Raycast(ray.origin, ray.direction, hit)) point = hit.point;
         }

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
@@ -15,7 +15,7 @@ namespace zarvik {
 ZK_COMPONENT_IMPL(Level_Missile)
 
 void Level_Missile::StartLevel() {
-    level_ = Main::level;
+    level_ = Registries::level;
     started_ = true;
     for (const auto& m : missiles)
         if (m) m->SetActive(false);

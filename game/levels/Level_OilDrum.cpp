@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -25,7 +25,7 @@ constexpr float kKeepClear = 1.2f;  // m between a drum's cell and a unit's star
 }  // namespace
 
 void Level_OilDrum::StartLevel() {
-    level_ = Main::level;
+    level_ = Registries::level;
     oilDrums_.clear();
     if (!oilRoot) return;
     std::vector<ZarvikOilDrum*> found;

@@ -1,7 +1,7 @@
 #include "game/levels/TimedLevelResult.h"
 
 #include "engine/core/Log.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/battle/ZarvikLevel.h"
 
@@ -17,8 +17,8 @@ void TimedLevelResult::ManualLateUpdate() {
     if (!level || !level->loop()) return;
     // Like a battle's end, a scripted end asks whether an interstitial is due.
     auto* zarvikLevel = dynamic_cast<ZarvikLevel*>(level);
-    if (zarvikLevel && (result == "cleared" || result == "failed") && Main::user)
-        zarvikLevel->requestInterstitial = Main::user->RequestInterstitial();
+    if (zarvikLevel && (result == "cleared" || result == "failed") && Registries::user)
+        zarvikLevel->requestInterstitial = Registries::user->RequestInterstitial();
     if (result == "cleared")
         level->cleared = true;
     else if (result == "failed")

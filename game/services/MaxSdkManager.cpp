@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
 #include "game/services/AttributionService.h"
@@ -29,7 +29,8 @@ void MaxSdkManager::SetSdk(std::unique_ptr<AdMediationSdk> sdk) {
 }
 
 void MaxSdkManager::Note(const std::string& what) const {
-    RunReport::Get().Note(what, Main::user ? Main::user->level : -1, SdkCallbacks::Now());
+    RunReport::Get().Note(what, Registries::user ? Registries::user->level : -1,
+                          SdkCallbacks::Now());
 }
 
 void MaxSdkManager::Initialize(FirebaseManager* analytics) {

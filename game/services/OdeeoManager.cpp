@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
 #include "game/services/sdk/LocalAudioAdIcon.h"
@@ -123,8 +123,8 @@ void OdeeoManager::PlayIconAd() {
 void OdeeoManager::ShowAd(const std::string& adID) {
     if (sdk_->IsAdAvailable(adID)) {
         sdk_->ShowAd(adID);
-        RunReport::Get().Note("audio icon ad played", Main::user ? Main::user->level : -1,
-                              SdkCallbacks::Now());
+        RunReport::Get().Note("audio icon ad played",
+                              Registries::user ? Registries::user->level : -1, SdkCallbacks::Now());
     } else {
         zk::Log::Warn("Ad " + adID + " is not available.");
     }

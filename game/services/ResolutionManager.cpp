@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 
 namespace zarvik {
@@ -22,23 +22,23 @@ void ResolutionManager::Initialize() {
 }
 
 void ResolutionManager::SetResolution() {
-    if (!Main::user) return;
-    float r = Main::user->resolutionRatio;
+    if (!Registries::user) return;
+    float r = Registries::user->resolutionRatio;
     if (r < minResolutionRatio) r = 0.5f;
     if (r > maxResolutionRatio) r = 1.0f;
-    Main::user->resolutionRatio = r;
+    Registries::user->resolutionRatio = r;
     int width = static_cast<int>(r * static_cast<float>(initWidth));
     int height = static_cast<int>(r * static_cast<float>(initHeight));
     zk::Screen::SetResolution(width, height, zk::Screen::fullScreen());
 }
 
 void ResolutionManager::UpdateResolution(float fps) {
-    if (!Main::user) return;
+    if (!Registries::user) return;
     if (fps >= 45)
-        Main::user->resolutionRatio += 0.1f;
+        Registries::user->resolutionRatio += 0.1f;
     else
-        Main::user->resolutionRatio -= 0.1f;
-    Main::user->Save();
+        Registries::user->resolutionRatio -= 0.1f;
+    Registries::user->Save();
     SetResolution();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
 #include "game/services/sdk/LocalReviewDialog.h"
@@ -35,7 +35,7 @@ void ReviewManager::OpenReview() {
     EnsureSdk();
     // The flow's steps arrive as the store's callbacks, each on a later frame.
     opened = true;
-    RunReport::Get().Note("review requested", Main::user ? Main::user->level : -1,
+    RunReport::Get().Note("review requested", Registries::user ? Registries::user->level : -1,
                           SdkCallbacks::Now());
     zk::Ref<ReviewManager> self(this);
     sdk_->RequestReviewFlow([self](ReviewError error, std::shared_ptr<ReviewInfo> info) {

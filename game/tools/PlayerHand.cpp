@@ -12,8 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/human/PidPos.h"
 #include "game/input/InputManager.h"
 #include "game/tools/PlayerHandTarget.h"
@@ -25,8 +25,8 @@ ZK_COMPONENT_IMPL(PlayerHand)
 using zk::Vector3;
 
 bool PlayerHand::PointerRay(zk::Ray& ray) {
-    if (!Main::input || !Main::camera || !Main::camera->mainCamera) return false;
-    ray = Main::camera->mainCamera->ScreenPointToRay(Main::input->position);
+    if (!Registries::input || !Registries::camera || !Registries::camera->mainCamera) return false;
+    ray = Registries::camera->mainCamera->ScreenPointToRay(Registries::input->position);
     return true;
 }
 
@@ -44,8 +44,7 @@ void PlayerHand::Grab(const zk::Ray& ray) {
     targetRig = hit.rigidbody;
     if (useHandTarget && targetRig && !targetRig->gameObject().GetComponent<PlayerHandTarget>())
         targetRig = nullptr;
-    if (targetRig)
-        grabPos_ = targetRig->transform().InverseTransformPoint(hit.point);
+    if (targetRig) grabPos_ = targetRig->transform().InverseTransformPoint(hit.point);
 }
 
 void PlayerHand::Drag(const zk::Ray& ray) {
@@ -62,11 +61,11 @@ void PlayerHand::Release() {
 }
 
 void PlayerHand::Update() {
-    if (!Main::input) return;
+    if (!Registries::input) return;
     zk::Ray ray;
-    if (Main::input->justDown && PointerRay(ray)) Grab(ray);
-    if (Main::input->down && PointerRay(ray)) Drag(ray);
-    if (Main::input->justUp) Release();
+    if (Registries::input->justDown && PointerRay(ray)) Grab(ray);
+    if (Registries::input->down && PointerRay(ray)) Drag(ray);
+    if (Registries::input->justUp) Release();
 }
 
 void PlayerHand::FixedUpdate() {

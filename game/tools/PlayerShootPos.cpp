@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/input/InputManager.h"
 #include "game/tools/AimShoot.h"
 #include "game/tools/PlayerHand.h"
@@ -21,10 +21,11 @@ ZK_COMPONENT_IMPL(PlayerShootPos)
 using zk::Vector3;
 
 void PlayerShootPos::Update() {
-    if (!Main::input || !Main::input->justDown) return;
+    if (!Registries::input || !Registries::input->justDown) return;
     zk::Ray ray;
     zk::RaycastHit hit;
-    if (PlayerHand::PointerRay(ray) && zk::Physics::Raycast(ray.origin, ray.direction, hit)) ShootAt(hit.point);
+    if (PlayerHand::PointerRay(ray) && zk::Physics::Raycast(ray.origin, ray.direction, hit))
+        ShootAt(hit.point);
 }
 
 zk::GameObject* PlayerShootPos::ShootAt(const Vector3& point) {

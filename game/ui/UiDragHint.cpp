@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/effects/Tween.h"
 #include "game/input/InputManager.h"
@@ -23,7 +23,7 @@ float Share(float t, float from, float to) {
 }  // namespace
 
 void UiDragHint::StartLevel() {
-    const int index = Main::user ? Main::user->level : 0;
+    const int index = Registries::user ? Registries::user->level : 0;
     dragged_ = false;
     time_ = 0;
     fade_ = 0;
@@ -36,7 +36,7 @@ void UiDragHint::Update() {
     if (!shown()) return;
     const float dt = zk::Time::unscaledDeltaTime();
     if (!dragged_) {
-        const InputManager* input = Main::input;
+        const InputManager* input = Registries::input;
         if (input && input->down && stick && stick->xy.magnitude() >= dragThreshold)
             dragged_ = true;
     }

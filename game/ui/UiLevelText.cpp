@@ -1,13 +1,13 @@
 #include "game/ui/UiLevelText.h"
 
 #include "engine/ui/Text.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 
 namespace zarvik {
 
 void UiLevelText::StartLevel() {
-    int index = Main::user ? Main::user->level : 0;
+    int index = Registries::user ? Registries::user->level : 0;
     SetShown(index != 0);
     if (index != 0) SetLevel(index);
 }

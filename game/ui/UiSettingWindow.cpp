@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/audio/VibrationManager.h"
 #include "game/ui/UiButton.h"
@@ -42,7 +42,7 @@ float UiSettingWindow::OpenScale(float p) {
 }
 
 void UiSettingWindow::RefreshLabels() {
-    UserData* user = Main::user;
+    UserData* user = Registries::user;
     if (!user) return;
     SetLabel(soundButton, user->sound ? "Sound: on" : "Sound: off");
     SetLabel(vibrationButton, user->vibration ? "Vibration: on" : "Vibration: off");
@@ -82,7 +82,7 @@ void UiSettingWindow::Update() {
     }
     if (state_.IsMain(static_cast<int>(StateEnum::Open))) {
         state_.ConsumeMainChanged();
-        UserData* user = Main::user;
+        UserData* user = Registries::user;
         if (closeButton && closeButton->justClicked) {
             state_.SetMain(static_cast<int>(StateEnum::Close));
         }
@@ -95,7 +95,7 @@ void UiSettingWindow::Update() {
             user->vibration = !user->vibration;
             user->Save();
             RefreshLabels();
-            if (user->vibration && Main::vibration) Main::vibration->Play(0.1f);
+            if (user->vibration && Registries::vibration) Registries::vibration->Play(0.1f);
         }
         if (creditButton && creditButton->justClicked) {
             SetActive(creditButton, false);

@@ -4,8 +4,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/input/InputManager.h"
 
 namespace zarvik {
@@ -14,7 +14,8 @@ namespace {
 constexpr float kMinLength = 0.00001f;
 
 zk::Vector3 ToLocal(const zk::RectTransform& rect, const zk::Vector3& screen) {
-    if (Main::camera) return Main::camera->ScreenPointToCanvasOverlayLocalPosition(rect, screen);
+    if (Registries::camera)
+        return Registries::camera->ScreenPointToCanvasOverlayLocalPosition(rect, screen);
     zk::Vector3 local = rect.transform().InverseTransformPoint({screen.x, screen.y, 0});
     return {local.x, local.y, 0};
 }
@@ -22,7 +23,7 @@ zk::Vector3 ToLocal(const zk::RectTransform& rect, const zk::Vector3& screen) {
 
 void UiVirtualStick::Update() {
     if (!root || !root->gameObject().activeInHierarchy()) return;
-    InputManager* input = Main::input;
+    InputManager* input = Registries::input;
     if (!input || !uiRoot) return;
     zk::Vector3 pointer = zk::Input::mousePosition();
     if (input->justDown) {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
@@ -31,7 +31,7 @@ void HideGraphics(zk::GameObject& root) {
 }  // namespace
 
 void ZarvikUi::Init() {
-    UserData* user = Main::user;
+    UserData* user = Registries::user;
     bool active = user && user->ui;
     int index = user ? user->level : 0;
     SetActive(retryButton, active);

@@ -13,7 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataViewer.h"
@@ -304,23 +304,23 @@ TEST_F(UserDataTest, ViewerLoadsOnceOutsidePlayAndMirrorsTheRunningRecord) {
     Store(R"({"level":5})");
     zk::World world;
     auto* viewer = world.CreateGameObject("Viewer")->AddComponent<UserDataViewer>();
-    UserData* previous = Main::user;
+    UserData* previous = Registries::user;
     UserData running;
     running.level = 9;
-    Main::user = &running;
+    Registries::user = &running;
 
     viewer->Refresh(false);
     ASSERT_NE(viewer->userData, nullptr);
     EXPECT_EQ(viewer->userData->level, 5);  // the stored record
     viewer->Refresh(false);
     EXPECT_EQ(viewer->userData, &running);
-    Main::user = nullptr;
-    world.Tick(1.0 / 60);  // playing: every frame takes Main::user
+    Registries::user = nullptr;
+    world.Tick(1.0 / 60);  // playing: every frame takes Registries::user
     EXPECT_EQ(viewer->userData, nullptr);
-    Main::user = &running;
+    Registries::user = &running;
     world.Tick(1.0 / 60);
     EXPECT_EQ(viewer->userData, &running);
-    Main::user = previous;
+    Registries::user = previous;
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
     }
 
     std::string LevelName() const {
-        return Main::level ? Main::level->gameObject().name() : std::string("<none>");
+        return Registries::level ? Registries::level->gameObject().name() : std::string("<none>");
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->Tick(1.0 / 60.0);
@@ -85,13 +85,13 @@ protected:
 
 TEST_F(MainTest, CleanInstallLoadsLevelZeroDuringStartUp) {
     Boot({"Levels/ClearQuick"});
-    ASSERT_NE(Main::level, nullptr) << "the first level is loaded in the boot call";
-    EXPECT_EQ(Main::user->level, 0);
-    EXPECT_FALSE(Main::user->ui);
-    EXPECT_FALSE(Main::user->banner);
-    EXPECT_FALSE(Main::user->interstitial);
-    EXPECT_FALSE(Main::user->created) << "creation is reported once and lowered";
-    EXPECT_TRUE(Main::level->gameObject().activeSelf());
+    ASSERT_NE(Registries::level, nullptr) << "the first level is loaded in the boot call";
+    EXPECT_EQ(Registries::user->level, 0);
+    EXPECT_FALSE(Registries::user->ui);
+    EXPECT_FALSE(Registries::user->banner);
+    EXPECT_FALSE(Registries::user->interstitial);
+    EXPECT_FALSE(Registries::user->created) << "creation is reported once and lowered";
+    EXPECT_TRUE(Registries::level->gameObject().activeSelf());
 }
 
 TEST_F(MainTest, IndexPicksTheNameModuloTheTable) {
@@ -99,28 +99,28 @@ TEST_F(MainTest, IndexPicksTheNameModuloTheTable) {
     Boot(
         {"Levels/Named_A", "Levels/Named_B", "Levels/Named_C", "Levels/Named_D", "Levels/Named_E"});
     EXPECT_EQ(LevelName(), "Named_C");
-    EXPECT_EQ(Main::user->level, 12);
+    EXPECT_EQ(Registries::user->level, 12);
 }
 
 TEST_F(MainTest, ClearAdvancesAndTheNextLevelLoadsOneFrameLater) {
     Boot({"Levels/ClearQuick", "Levels/Named_A"});
-    zk::GameObject* first = &Main::level->gameObject();
+    zk::GameObject* first = &Registries::level->gameObject();
     int frame = 0;
-    while (Main::level && !Main::level->cleared && frame < 100) {
+    while (Registries::level && !Registries::level->cleared && frame < 100) {
         Frames(1);
         ++frame;
     }
-    ASSERT_TRUE(Main::level->cleared);
+    ASSERT_TRUE(Registries::level->cleared);
     // The level raised its flag in LateUpdate; the driver records it next frame
     // and passes through review, network and interstitial in that same frame.
     Frames(1);
-    EXPECT_EQ(Main::user->level, 1);
+    EXPECT_EQ(Registries::user->level, 1);
     EXPECT_EQ(main_->state(), Main::State_StartLevel);
     EXPECT_EQ(LevelName(), "ClearQuick") << "the old level stays until the next start";
     Frames(1);
     EXPECT_EQ(LevelName(), "Named_A");
-    EXPECT_NE(&Main::level->gameObject(), first);
-    EXPECT_TRUE(Main::user->interstitial) << "index 1 switches the ads on";
+    EXPECT_NE(&Registries::level->gameObject(), first);
+    EXPECT_TRUE(Registries::user->interstitial) << "index 1 switches the ads on";
     ASSERT_EQ(RunReport::Get().levels().size(), 2u);
     EXPECT_EQ(RunReport::Get().levels()[0].result, "cleared");
 }
@@ -129,7 +129,7 @@ TEST_F(MainTest, FailedLevelReplaysTheSameIndex) {
     StoreUser(3);
     Boot({"Levels/FailQuick"});
     Frames(30);
-    EXPECT_EQ(Main::user->level, 3);
+    EXPECT_EQ(Registries::user->level, 3);
     const auto& levels = RunReport::Get().levels();
     ASSERT_GE(levels.size(), 3u);
     for (const auto& l : levels) EXPECT_EQ(l.index, 3);
@@ -144,11 +144,11 @@ TEST_F(MainTest, ReviewIsAskedOnceAfterAnHourOfPlay) {
     firebase->playTime = 3599;
     for (int i = 0; i < 600 && levelsStarted() < 2; ++i) Frames(1);
     ASSERT_EQ(levelsStarted(), 2u);
-    EXPECT_FALSE(Main::user->reviewed) << "not before an hour of counted play";
+    EXPECT_FALSE(Registries::user->reviewed) << "not before an hour of counted play";
 
     firebase->playTime = 3600;
-    for (int i = 0; i < 600 && !Main::user->reviewed; ++i) Frames(1);
-    ASSERT_TRUE(Main::user->reviewed);
+    for (int i = 0; i < 600 && !Registries::user->reviewed; ++i) Frames(1);
+    ASSERT_TRUE(Registries::user->reviewed);
     zk::Prefs::Reload();
     EXPECT_NE(zk::Prefs::GetString("user_data").find("\"reviewed\":true"), std::string::npos)
         << "saved at once";

@@ -16,10 +16,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/audio/ZarvikSoundManager.h"
-#include "game/battle/CameraManageer.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/input/InputManager.h"
 
@@ -35,8 +35,8 @@ class PlayedProbe : public zk::Component {
 public:
     BattleWorld* owner = nullptr;
     void LateUpdate() override {
-        if (!Main::sound) return;
-        for (const std::string& name : Main::sound->playedThisFrame())
+        if (!Registries::sound) return;
+        for (const std::string& name : Registries::sound->playedThisFrame())
             if (name.rfind("clear_level", 0) == 0)
                 owner->clearSoundTimes.push_back(zk::Time::unscaledTime());
     }
@@ -71,19 +71,19 @@ BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
 
     user.level = userLevel;
     user.ui = userLevel >= 1;
-    Main::user = &user;
+    Registries::user = &user;
     world.CreateGameObject("Probe")->AddComponent<PlayedProbe>()->owner = this;
-    Main::sound = Build(world, R"({"prefab": "sounds/SoundManager", "name": "Sound"})")
-                      ->GetComponent<ZarvikSoundManager>();
-    Main::sound->Initialize();
+    Registries::sound = Build(world, R"({"prefab": "sounds/SoundManager", "name": "Sound"})")
+                            ->GetComponent<ZarvikSoundManager>();
+    Registries::sound->Initialize();
     Build(world, R"({"name": "CameraManager", "components": [{"type": "CameraManageer",
         "mainCamera": "Main Camera"}], "children": [{"name": "Main Camera", "tag": "MainCamera",
         "components": [{"type": "Camera"}]}]})");
-    Main::camera = world.Find("CameraManager")->GetComponent<CameraManageer>();
+    Registries::camera = world.Find("CameraManager")->GetComponent<CameraManageer>();
     input = Build(world, R"({"name": "InputManager", "components": [{"type": "InputManager"}]})")
                 ->GetComponent<InputManager>();
-    Main::input = input;
-    Main::objects =
+    Registries::input = input;
+    Registries::objects =
         Build(world, R"({"name": "ObjectsManager", "components": [{"type": "ObjectsManager"}],
         "children": [{"prefab": "Prefabs/ZarvikUi", "name": "ZarvikUi", "active": false}]})")
             ->GetComponent<ObjectsManager>();
@@ -92,19 +92,19 @@ BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
     node->SetActive(false);
     zk::GameObject* go = world.Adopt(std::move(node));
     level = go->GetComponent<ZarvikLevel>();
-    Main::level = level;
+    Registries::level = level;
     zk::Time::SetFixedDeltaTime(0.005f);
     zk::Time::SetTimeScale(1);
     level->StartLevel();
 }
 
 BattleWorld::~BattleWorld() {
-    Main::level = nullptr;
-    Main::sound = nullptr;
-    Main::objects = nullptr;
-    Main::input = nullptr;
-    Main::camera = nullptr;
-    Main::user = nullptr;
+    Registries::level = nullptr;
+    Registries::sound = nullptr;
+    Registries::objects = nullptr;
+    Registries::input = nullptr;
+    Registries::camera = nullptr;
+    Registries::user = nullptr;
     fs::remove_all(dataDir_);
 }
 

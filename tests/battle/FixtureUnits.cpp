@@ -7,7 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -30,8 +30,9 @@ void FixtureUnit::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
 }
 
 void FixtureUnit::UpdateEvent() {
-    if (!readStick || !Main::level || !Main::level->ui || !Main::level->ui->stick) return;
-    zk::Vector3 xz = Main::level->ui->stick->xz;
+    if (!readStick || !Registries::level || !Registries::level->ui || !Registries::level->ui->stick)
+        return;
+    zk::Vector3 xz = Registries::level->ui->stick->xz;
     if (xz.magnitude() <= 0.01f) {
         pendingForce = zk::Vector3::zero();
         return;

@@ -20,7 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
@@ -73,14 +73,14 @@ protected:
         world.MakeActive();
         GameObject* lv = world.CreateGameObject("Level");
         level = lv->AddComponent<ZarvikLevel>();
-        Main::level = level;
+        Registries::level = level;
         GameObject* p = world.CreateGameObject("Player", &lv->transform());
         player = p->AddComponent<ZarvikPlayer>();
         playerUnit = world.CreateGameObject("Unit", &p->transform())->AddComponent<ProbeUnit>();
         player->unit = playerUnit;
         level->player = player;
     }
-    void TearDown() override { Main::level = nullptr; }
+    void TearDown() override { Registries::level = nullptr; }
 
     ProbeUnit* AddEnemy(const char* name) {
         GameObject* e = world.CreateGameObject(name, &level->transform());
@@ -127,9 +127,9 @@ TEST_F(DrumTest, ThresholdsAreStrictAndPickedByWhoStrikes) {
         zk::Collider* other;
         float impulse;
         bool explodes;
-    } cases[] = {{plain, 10, false},     {plain, 10.01f, true},   {ofPlayer, 20, false},
-                 {ofPlayer, 19, false},  {ofPlayer, 20.5f, true}, {ofEnemy, 30, false},
-                 {ofEnemy, 25, false},   {ofEnemy, 30.5f, true}};
+    } cases[] = {{plain, 10, false},    {plain, 10.01f, true},   {ofPlayer, 20, false},
+                 {ofPlayer, 19, false}, {ofPlayer, 20.5f, true}, {ofEnemy, 30, false},
+                 {ofEnemy, 25, false},  {ofEnemy, 30.5f, true}};
     for (const Case& c : cases) {
         ZarvikOilDrum* d = Drum({0, 0, 0});
         d->explosionImpulse = 10;
@@ -167,7 +167,8 @@ TEST_F(DrumTest, BurstCatchesTheNearestFourOfThePlayerAndThreeOfTheEnemies) {
     ZarvikOilDrum* drum = Drum({0, 0, 0});
     // Player joints at 0.5 .. 3.0 m; 2.5 exactly is outside.
     std::vector<RagdollJoint*> mine;
-    for (float d : {2.0f, 0.5f, 2.5f, 1.5f, 1.0f, 2.4f}) mine.push_back(Joint(playerUnit, {d, 0, 0}));
+    for (float d : {2.0f, 0.5f, 2.5f, 1.5f, 1.0f, 2.4f})
+        mine.push_back(Joint(playerUnit, {d, 0, 0}));
     ProbeUnit* enemy = AddEnemy("Enemy");
     std::vector<RagdollJoint*> theirs;
     for (float d : {4.0f, 3.9f, 3.0f, 3.5f, 3.2f}) theirs.push_back(Joint(enemy, {0, 0, -d}));

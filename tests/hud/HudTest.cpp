@@ -28,11 +28,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/audio/VibrationManager.h"
-#include "game/battle/CameraManageer.h"
 #include "game/input/InputManager.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
@@ -64,16 +64,16 @@ protected:
         zk::Screen::SetNativeSize(1080, 1920);
         world_.MakeActive();
         input_ = world_.AddSystem<zk::InputSystem>();
-        Main::user = &user_;
+        Registries::user = &user_;
         auto im = zk::SceneSerializer::BuildNode(
             zk::Json::parse(R"({"name": "Input", "components": [{"type": "InputManager"}]})"), "t");
-        Main::input = world_.Adopt(std::move(im))->GetComponent<InputManager>();
+        Registries::input = world_.Adopt(std::move(im))->GetComponent<InputManager>();
         zk::Time::SetTimeScale(1);
         zk::Physics::SetAutoSimulation(true);
     }
     void TearDown() override {
-        Main::input = nullptr;
-        Main::user = nullptr;
+        Registries::input = nullptr;
+        Registries::user = nullptr;
         fs::remove_all(dir_);
     }
     ZarvikUi* MakeHud(int level) {
@@ -171,11 +171,11 @@ TEST_F(Hud, ButtonPressNeverMovesTheStick) {
     up = ui->settingButton->justUp;
     clicked = ui->settingButton->justClicked;
     EXPECT_TRUE(down && up && clicked);
-    EXPECT_FALSE(Main::input->justDown);
+    EXPECT_FALSE(Registries::input->justDown);
     world_.Tick(1.0 / 60);
     EXPECT_FALSE(ui->settingButton->justClicked);
     EXPECT_FALSE(ui->stick->uiRoot->gameObject().activeSelf());
-    EXPECT_FALSE(Main::input->down);
+    EXPECT_FALSE(Registries::input->down);
 }
 
 // Held: the tint fades to half brightness over 0.15 s; released: back from
@@ -246,7 +246,7 @@ TEST_F(Hud, SettingSwitchesAreSavedAndLabelled) {
 TEST_F(Hud, VibrationSwitchFeedback) {
     ZarvikUi* ui = MakeHud(1);
     auto* vibration = world_.CreateGameObject("Vibration")->AddComponent<VibrationManager>();
-    Main::vibration = vibration;
+    Registries::vibration = vibration;
     user_.vibration = true;
     UiSettingWindow* win = ui->settingWindow;
     win->Open();
@@ -260,13 +260,13 @@ TEST_F(Hud, VibrationSwitchFeedback) {
     world_.Tick(1.0 / 60);
     EXPECT_TRUE(user_.vibration);
     EXPECT_TRUE(vibration->state.IsMain(VibrationManager::State_LockOut));
-    Main::vibration = nullptr;
+    Registries::vibration = nullptr;
 }
 
 // Held still the pointer reads no movement; 10 pixels between two readings
 // on a 1080 x 1920 screen is 10/1080 of the shorter side.
 TEST_F(Hud, InputManagerDeltas) {
-    InputManager* input = Main::input;
+    InputManager* input = Registries::input;
     Pointer(zk::PlatformEventKind::PointerDown, 300, 500);
     world_.Tick(1.0 / 60);
     EXPECT_TRUE(input->down);

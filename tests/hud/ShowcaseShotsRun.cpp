@@ -17,7 +17,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneSerializer.h"
 #include "game/GameProgram.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikAttackData.h"
@@ -45,7 +45,7 @@ public:
         v("seconds", seconds);
     }
     void ManualLateUpdate() override {
-        ZarvikLevel* level = Main::level;
+        ZarvikLevel* level = Registries::level;
         if (done_ || !level || !level->player) return;
         time_ += 1.0f / 60.0f;
         if (time_ < seconds) return;

@@ -11,8 +11,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/app/Main.h"
 #include "game/app/ObjectsManager.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
@@ -61,13 +61,13 @@ TEST(Blood, WoundCapsDrawRedUnderEitherBodyColour) {
 
 TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
     HumanWorld w;
-    ObjectsManager* saved = Main::objects;
-    ZarvikLevel* savedLevel = Main::level;
-    Main::objects = MakePool(w.world);
+    ObjectsManager* saved = Registries::objects;
+    ZarvikLevel* savedLevel = Registries::level;
+    Registries::objects = MakePool(w.world);
     zk::GameObject* levelObject = w.world.CreateGameObject("Level");
     auto* level = levelObject->AddComponent<ZarvikLevel>();
     level->useBlood = true;
-    Main::level = level;
+    Registries::level = level;
     ZarvikEnemy* owner = nullptr;
     ZarvikHuman* h = w.SpawnEnemy({0, 0, 0}, &owner);
     ASSERT_NE(h, nullptr);
@@ -97,7 +97,7 @@ TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
     }
     // No drop hangs under the floor.
     for (zk::ParticleSystem* ps :
-         Main::objects->gameObject().GetComponentsInChildren<zk::ParticleSystem>(true))
+         Registries::objects->gameObject().GetComponentsInChildren<zk::ParticleSystem>(true))
         for (const zk::Particle& p : ps->particles()) EXPECT_GT(p.position.y, -1e-3f);
 
     // Settled marks cost nothing per frame: no rebuild, no allocation.
@@ -114,8 +114,8 @@ TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
     zk::GameObject* next = w.world.CreateGameObject("Level");
     EXPECT_EQ(BloodMarks::On(*next)->count(), 0);
 
-    Main::objects = saved;
-    Main::level = savedLevel;
+    Registries::objects = saved;
+    Registries::level = savedLevel;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
@@ -153,15 +153,15 @@ TEST(HumanCut, EveryCutStartsSlowMotionAndAnUncuttableHitDoesNot) {
     HumanWorld w;
     zk::GameObject* levelObject = w.world.CreateGameObject("Level");
     auto* level = levelObject->AddComponent<ZarvikLevel>();
-    ZarvikLevel* saved = Main::level;
-    Main::level = level;
+    ZarvikLevel* saved = Registries::level;
+    Registries::level = level;
     ZarvikHuman* h = w.SpawnPlayer({0, 0, 0});
     ASSERT_NE(h, nullptr);
     h->Damage(Hit(*h, h->chest.get()));
     EXPECT_EQ(level->slowState(), 0);
     h->Damage(Hit(*h, h->leftLowerLeg.get()));
     EXPECT_EQ(level->slowState(), 1);
-    Main::level = saved;
+    Registries::level = saved;
 }
 
 TEST(HumanCut, SetKilledIsIdempotentAndLimp) {

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikUnit.h"
@@ -46,12 +46,12 @@ ZK_COMPONENT_IMPL(EnterCounter)
 
 struct InputScope {
     InputManager* input;
-    InputManager* saved = Main::input;
+    InputManager* saved = Registries::input;
     explicit InputScope(zk::World& world) {
         input = world.CreateGameObject("Input")->AddComponent<InputManager>();
-        Main::input = input;
+        Registries::input = input;
     }
-    ~InputScope() { Main::input = saved; }
+    ~InputScope() { Registries::input = saved; }
 };
 
 TEST(HumanSword, TouchHoldsTheBladeForwardAndDownReleaseRaisesIt) {

@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/app/Main.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/TwoBoneIk.h"
@@ -67,9 +67,9 @@ struct StickRig {
     CameraManageer* cameras = nullptr;
     zk::Camera* camera = nullptr;
     ZarvikLevel* level = nullptr;
-    InputManager* savedInput = Main::input;
-    CameraManageer* savedCamera = Main::camera;
-    ZarvikLevel* savedLevel = Main::level;
+    InputManager* savedInput = Registries::input;
+    CameraManageer* savedCamera = Registries::camera;
+    ZarvikLevel* savedLevel = Registries::level;
     explicit StickRig(zk::World& world, float cameraYaw) {
         input = world.CreateGameObject("Input")->AddComponent<InputManager>();
         zk::GameObject* cam = world.CreateGameObject("Main Camera");
@@ -84,14 +84,14 @@ struct StickRig {
         level->ui = ui->AddComponent<ZarvikUi>();
         level->ui->stick = stick;
         level->useEye = false;
-        Main::input = input;
-        Main::camera = cameras;
-        Main::level = level;
+        Registries::input = input;
+        Registries::camera = cameras;
+        Registries::level = level;
     }
     ~StickRig() {
-        Main::input = savedInput;
-        Main::camera = savedCamera;
-        Main::level = savedLevel;
+        Registries::input = savedInput;
+        Registries::camera = savedCamera;
+        Registries::level = savedLevel;
     }
 };
 

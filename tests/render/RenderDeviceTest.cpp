@@ -13,7 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Skinning.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "tests/render/GlTestContext.h"
 
 namespace zk {

@@ -30,7 +30,7 @@ public:
     void ManualLateUpdate() override {
         auto* level = gameObject().GetComponent<ZarvikLevel>();
         if (++frames_ < afterFrames || !level || !level->loop()) return;
-        level->requestInterstitial = Main::user && Main::user->RequestInterstitial();
+        level->requestInterstitial = Registries::user && Registries::user->RequestInterstitial();
         level->cleared = true;
     }
 

@@ -97,8 +97,8 @@ TEST_F(ResolutionTest, RendersAtTheRatioOfTheScreenSizeTakenAtStart) {
     EXPECT_EQ(zk::Screen::height(), 1680);
     // Later steps scale the size recorded at start, not the lowered one.
     manager.UpdateResolution(60);
-    EXPECT_EQ(zk::Screen::width(), static_cast<int>(Main::user->resolutionRatio * 1080.0f));
-    EXPECT_NEAR(Main::user->resolutionRatio, 0.8f, 1e-5);
+    EXPECT_EQ(zk::Screen::width(), static_cast<int>(Registries::user->resolutionRatio * 1080.0f));
+    EXPECT_NEAR(Registries::user->resolutionRatio, 0.8f, 1e-5);
 }
 
 TEST_F(ResolutionTest, ASmallWindowScalesAPhoneClassReferenceAndStaysSharp) {

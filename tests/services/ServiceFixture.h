@@ -18,7 +18,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/RunReport.h"
 #include "game/app/UserData.h"
 #include "game/services/sdk/SdkCallbacks.h"
@@ -62,7 +62,7 @@ protected:
         world_.reset();
         SdkCallbacks::Clear();
         zk::Log::SetSink(previousSink_);
-        if (Main::user == &user_) Main::user = nullptr;
+        if (Registries::user == &user_) Registries::user = nullptr;
         std::filesystem::remove_all(dir_);
     }
 
@@ -88,9 +88,9 @@ protected:
             if (!line.empty()) out.push_back(nlohmann::json::parse(line));
         return out;
     }
-    /// Makes the user record the services read through Main.
+    /// Makes the user record the services read through the registries.
     UserData& UseUser() {
-        Main::user = &user_;
+        Registries::user = &user_;
         return user_;
     }
 

@@ -17,9 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
-#include "game/app/Main.h"
+#include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
-#include "game/battle/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -101,21 +101,22 @@ HumanScene::HumanScene(bool render, int width, int height, bool useBlood) {
         world.Adopt(std::move(root));
     auto* manager = Find(world, "CameraManager")->GetComponent<zarvik::CameraManageer>();
     camera = manager->mainCamera.get();
-    zarvik::Main::camera = manager;
-    zarvik::Main::objects = Find(world, "ObjectsManager")->GetComponent<zarvik::ObjectsManager>();
+    zarvik::Registries::camera = manager;
+    zarvik::Registries::objects =
+        Find(world, "ObjectsManager")->GetComponent<zarvik::ObjectsManager>();
     input = Find(world, "Input")->GetComponent<zarvik::InputManager>();
-    zarvik::Main::input = input;
+    zarvik::Registries::input = input;
     level = Find(world, "Level")->GetComponent<zarvik::ZarvikLevel>();
     level->useBlood = useBlood;
-    zarvik::Main::level = level;
+    zarvik::Registries::level = level;
     world.CreateGameObject("Stepper")->AddComponent<SceneStepper>()->scene = this;
 }
 
 HumanScene::~HumanScene() {
-    zarvik::Main::camera = nullptr;
-    zarvik::Main::objects = nullptr;
-    zarvik::Main::input = nullptr;
-    zarvik::Main::level = nullptr;
+    zarvik::Registries::camera = nullptr;
+    zarvik::Registries::objects = nullptr;
+    zarvik::Registries::input = nullptr;
+    zarvik::Registries::level = nullptr;
 }
 
 zarvik::ZarvikHuman* HumanScene::SpawnPlayer(const zk::Vector3& position, float yaw) {

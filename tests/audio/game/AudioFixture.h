@@ -1,6 +1,6 @@
 #pragma once
 // A world with the boot scene's audio objects and a user record published as
-// Main.user, on the deterministic loopback device.
+// Registries::user, on the deterministic loopback device.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 // Main.h's serialised references need their targets complete wherever it is included.
 #include "game/app/LevelTable.h"
-#include "game/app/Main.h"
+#include "game/app/Registries.h"
 #include "game/app/UserData.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/ZarvikSoundManager.h"
@@ -42,7 +42,7 @@ protected:
         device = &zk::Audio::Open(zk::AudioBackend::Loopback);
         device->SetRecording(true);
         world.AddSystem<zk::AudioSystem>();
-        Main::user = &user;
+        Registries::user = &user;
         zk::Log::SetDevMode(false);
         boot = world.CreateGameObject("SoundManager");
         channels = boot->AddComponent<SoundManager>();
@@ -50,7 +50,7 @@ protected:
         sound->sound = channels;
     }
     void TearDown() override {
-        Main::user = nullptr;
+        Registries::user = nullptr;
         zk::Log::SetDevMode(false);
         zk::Audio::Close();
     }

@@ -1,4 +1,4 @@
-#include "game/battle/CameraManageer.h"
+#include "game/app/CameraManageer.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

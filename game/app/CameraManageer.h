@@ -1,5 +1,5 @@
 #pragma once
-// The boot scene's camera service (Main::camera): the main camera, its sky,
+// The boot scene's camera service (Registries::camera): the main camera, its sky,
 // and the conversions between pointer, screen, canvas and world coordinates
 // that the HUD and the input need. Screen points are pixels, origin
 // bottom-left; on the screen-overlay canvas one canvas unit is one pixel of
