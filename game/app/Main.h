@@ -10,14 +10,6 @@
 
 namespace zarvik {
 
-class UserData;
-class GameData;
-class CameraManageer;
-class InputManager;
-class VibrationManager;
-class ZarvikLevel;
-class ZarvikSoundManager;
-class ObjectsManager;
 class LevelTable;
 class FirebaseManager;
 class ByteBrewManager;

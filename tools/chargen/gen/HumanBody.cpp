@@ -48,7 +48,7 @@ std::vector<SweepBand> Bands(const TubeSurface& tube, const std::function<Color3
 
 // The skin, and into 'wounds' a pair of caps at each cut line in 'cuts': the
 // flesh each side shows once the cut has opened.
-void AddTube(BodyMeshes& body, const TubeSpec& spec, int segments,
+void AddTube(BodyMeshes& body, const TubeDesc& spec, int segments,
              const std::function<Color32(float)>& region, const WeightFunction& weights,
              const std::vector<float>& cuts = {}) {
     const TubeSurface tube = TubeRings(spec);
@@ -64,7 +64,7 @@ void AddTube(BodyMeshes& body, const TubeSpec& spec, int segments,
 }
 
 void AddTorso(BodyMeshes& mesh) {
-    TubeSpec torso;
+    TubeDesc torso;
     torso.origin = {0, 0, 0};
     torso.axis = Vector3::up();
     torso.u = Vector3::right();
@@ -117,7 +117,7 @@ void AddNeckAndHead(BodyMeshes& mesh) {
     const auto smax = [&](float a, float b) {
         return 0.5f * (a + b + std::sqrt((a - b) * (a - b) + blend * blend));
     };
-    TubeSpec head;
+    TubeDesc head;
     head.origin = {0, 0, 0};
     head.axis = Vector3::up();
     head.u = Vector3::right();
@@ -152,7 +152,7 @@ struct Side {
 };
 
 void AddArm(BodyMeshes& mesh, const Side& side) {
-    TubeSpec arm;
+    TubeDesc arm;
     arm.origin = {side.sign * 0.10f, 1.44f, 0};
     arm.axis = {side.sign, 0, 0};
     arm.u = Vector3::forward();
@@ -184,7 +184,7 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
 
     // A fist, palm down, knuckles forward of the wrist, and a thumb on top
     // of the grip.
-    TubeSpec fist;
+    TubeDesc fist;
     fist.origin = {side.sign * 0.685f, 1.435f, 0.0f};
     fist.axis = {side.sign, 0, 0};
     fist.u = Vector3::forward();
@@ -203,7 +203,7 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
     const auto lower = [&](float) { return side.lowerArm; };
     AddTube(mesh, fist, 12, lower, handWeights);
 
-    TubeSpec thumb;
+    TubeDesc thumb;
     const Vector3 thumbAxis = Vector3(side.sign * 0.45f, 0.25f, 0.85f).normalized();
     thumb.origin = {side.sign * 0.715f, 1.448f, 0.03f};
     thumb.axis = thumbAxis;
@@ -218,7 +218,7 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
 }
 
 void AddLeg(BodyMeshes& mesh, const Side& side) {
-    TubeSpec leg;
+    TubeDesc leg;
     leg.origin = {side.sign * 0.10f, 1.00f, -0.005f};
     leg.axis = Vector3::down();
     leg.u = Vector3::right();
@@ -250,7 +250,7 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
 
     // A rounded shoe with a flat sole on y = 0, tall at the ankle and low at
     // the toe.
-    TubeSpec shoe;
+    TubeDesc shoe;
     shoe.origin = {side.sign * 0.10f, 0, 0};
     shoe.axis = Vector3::forward();
     shoe.u = Vector3::right();

@@ -11,15 +11,15 @@ namespace {
 
 using zk::Vector3;
 
-void AddRigidTube(MeshData& mesh, const TubeSpec& spec, int segments) {
+void AddRigidTube(MeshData& mesh, const TubeDesc& spec, int segments) {
     const TubeSurface tube = TubeRings(spec);
     std::vector<SweepBand> bands;
     for (int group : tube.bandGroup) bands.push_back({{255, 255, 255, 255}, group});
     AppendSweep(mesh, tube.rings, bands, segments, {}, false);
 }
 
-TubeSpec Along(const Vector3& origin, const Vector3& axis, const Vector3& u) {
-    TubeSpec t;
+TubeDesc Along(const Vector3& origin, const Vector3& axis, const Vector3& u) {
+    TubeDesc t;
     t.origin = origin;
     t.axis = axis;
     t.u = u;
@@ -74,7 +74,7 @@ SwordMeshes BuildSword() {
     sword.blade.name = "Blade";
     sword.hilt.name = "Hilt";
     // A long, broad blade with a diamond section and a sharp point.
-    TubeSpec blade = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
+    TubeDesc blade = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     blade.keys = {{0.075f, 0.009f, 0.036f, 0, 0, 1.0f},
                   {0.20f, 0.0085f, 0.034f, 0, 0, 1.0f},
                   {0.95f, 0.0075f, 0.031f, 0, 0, 1.0f},
@@ -84,20 +84,20 @@ SwordMeshes BuildSword() {
     AddRigidTube(sword.blade, blade, 12);
 
     // Cross guard along the edges, a wrapped grip and a round pommel.
-    TubeSpec guard = Along({0, -0.12f, 0.06f}, Vector3::up(), Vector3::right());
+    TubeDesc guard = Along({0, -0.12f, 0.06f}, Vector3::up(), Vector3::right());
     guard.keys = {{0.0f, 0.016f, 0.014f}, {0.12f, 0.020f, 0.018f}, {0.24f, 0.016f, 0.014f}};
     guard.capStart = guard.capEnd = 0.014f;
     guard.capRings = 4;
     guard.step = 0.03f;
     AddRigidTube(sword.hilt, guard, 12);
-    TubeSpec grip = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
+    TubeDesc grip = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     grip.keys = {{-0.10f, 0.017f, 0.017f}, {-0.03f, 0.019f, 0.019f}, {0.05f, 0.016f, 0.016f}};
     grip.capStart = 0.01f;
     grip.capEnd = 0.005f;
     grip.capRings = 3;
     grip.step = 0.025f;
     AddRigidTube(sword.hilt, grip, 12);
-    TubeSpec pommel = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
+    TubeDesc pommel = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     pommel.keys = {{-0.125f, 0.026f, 0.026f}};
     pommel.capStart = pommel.capEnd = 0.024f;
     pommel.capRings = 6;
@@ -108,7 +108,7 @@ SwordMeshes BuildSword() {
 EyeMeshes BuildEye() {
     EyeMeshes eye;
     const float ball = 0.040f;
-    TubeSpec eyeball = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
+    TubeDesc eyeball = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     eyeball.keys = {{0.0f, ball, ball}};
     eyeball.capStart = eyeball.capEnd = ball;
     eyeball.capRings = 9;
@@ -119,7 +119,7 @@ EyeMeshes BuildEye() {
     // The pupil is modelled around its own origin and placed on the front of
     // the eyeball by its node.
     eye.pupilDistance = ball - 0.0015f;
-    TubeSpec pupil = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
+    TubeDesc pupil = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     pupil.keys = {{0.0f, 0.018f, 0.018f}};
     pupil.capStart = pupil.capEnd = 0.004f;
     pupil.capRings = 3;

@@ -195,7 +195,7 @@ TubeKey SampleTube(const std::vector<TubeKey>& keys, float s) {
     return {s, value[0], value[1], value[2], value[3], value[4]};
 }
 
-TubeSurface TubeRings(const TubeSpec& spec) {
+TubeSurface TubeRings(const TubeDesc& spec) {
     TubeSurface out;
     const auto ring = [&](float s, const TubeKey& k, float scale) {
         SweepRing r;

@@ -56,7 +56,7 @@ SkinInfluence NormalizeInfluences(const BoneWeights& weights);
 struct TubeKey {
     float s, ru, rv, du = 0, dv = 0, exponent = 2;
 };
-struct TubeSpec {
+struct TubeDesc {
     zk::Vector3 origin, axis, u, v;
     std::vector<TubeKey> keys;
     float capStart = 0, capEnd = 0;
@@ -69,7 +69,7 @@ struct TubeSurface {
     std::vector<float> s;        ///< distance of each ring along the axis
     std::vector<int> bandGroup;  ///< smoothing group per band (flat ends apart)
 };
-TubeSurface TubeRings(const TubeSpec& spec);
+TubeSurface TubeRings(const TubeDesc& spec);
 
 /// Smooth cubic interpolation through keys (Catmull-Rom tangents on uneven
 /// spacing, clamped at the ends).
