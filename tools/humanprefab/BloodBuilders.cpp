@@ -93,7 +93,7 @@ GameObject* BuildEffect(zk::World& world, const EffectSpec& e) {
                           ctx);
     r->renderMode = zk::ParticleSystemRenderMode::Stretch;
     r->lengthScale = 2;  // the texture is twice as long as wide: a round drop at rest
-    r->velocityScale = 0.03f;
+    r->velocityScale = 0.015f;
 
     auto* splatter = go->AddComponent<zarvik::BloodSplatter>();
     splatter->markChance = e.markChance;
