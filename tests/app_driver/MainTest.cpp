@@ -154,10 +154,9 @@ TEST_F(MainTest, ReviewIsAskedOnceAfterAnHourOfPlay) {
         << "saved at once";
     // The driver waits while the review flow is open, and moves on once it ends.
     Frames(5);
-    if (review->opened) {
-        EXPECT_EQ(main_->state(), Main::State_OpenReview);
-        review->opened = false;
-    }
+    ASSERT_TRUE(review->opened) << "the review flow opens once the hour is reached";
+    EXPECT_EQ(main_->state(), Main::State_OpenReview);
+    review->opened = false;
     size_t before = levelsStarted();
     for (int i = 0; i < 600 && levelsStarted() == before; ++i) Frames(1);
     EXPECT_EQ(levelsStarted(), before + 1);
