@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsThreads.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Screen.h"
@@ -281,6 +282,9 @@ int GameProgram::Run(int argc, char** argv) {
     zk::Application::SetHeadless(options.headless);
     zk::Log::SetDevMode(options.dev);
     zk::Random::InitState(options.seed);
+    zk::physics::PhysicsThreads::SetCount(options.physicsThreads > 0
+                                              ? options.physicsThreads
+                                              : zk::physics::PhysicsThreads::DefaultCount());
     zk::NetworkReachability::Force(options.online);
     if (!options.dataDir.empty()) zk::Paths::SetDataDir(options.dataDir);
     std::string lockError;

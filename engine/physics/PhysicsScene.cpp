@@ -13,6 +13,7 @@ namespace zk::physics {
 PhysicsScene::Impl::Impl(std::vector<ContactEvent>& contactEvents,
                          std::vector<JointBreakEvent>& breakEvents)
     : events(contactEvents), breaks(breakEvents) {
+    PhysicsThreads::count();  // Bullet's parallel loops need a scheduler installed
     filter.bodies = &bodies;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));

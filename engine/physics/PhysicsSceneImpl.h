@@ -7,9 +7,11 @@
 // stale. Bullet objects carry their body's slot index (user index), never a
 // pointer into the records: the vectors grow and records move.
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorldMt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "engine/physics/AngularDrive.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsThreads.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace zk::physics {
@@ -111,13 +114,92 @@ struct JointRecord {
     btVector3 frameB{0, 0, 0};  // anchor in B's centre-of-mass frame (or world)
 };
 
+// Bullet's multithreaded island manager hands each island its manifolds and
+// constraints in the world's order, where the plain world sorts both by
+// island first (an unstable quicksort) and solves each island in that
+// order. The order of rows is what a sequential-impulse solver converges
+// along, so this one sorts exactly as the plain world does: every island is
+// solved exactly as before, whichever thread solves it.
+class ZkIslandManager : public btSimulationIslandManagerMt {
+protected:
+    static int IslandOf(const btCollisionObject& a, const btCollisionObject& b) {
+        return a.getIslandTag() >= 0 ? a.getIslandTag() : b.getIslandTag();
+    }
+
+    void addManifoldsToIslands(btDispatcher* dispatcher) override {
+        sortedManifolds_.resize(0);
+        const int n = dispatcher->getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (a->getActivationState() == ISLAND_SLEEPING &&
+                b->getActivationState() == ISLAND_SLEEPING)
+                continue;
+            if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING &&
+                a->hasContactResponse())
+                const_cast<btCollisionObject*>(b)->activate();
+            if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
+                b->hasContactResponse())
+                const_cast<btCollisionObject*>(a)->activate();
+            if (dispatcher->needsResponse(a, b)) sortedManifolds_.push_back(m);
+        }
+        struct ByIsland {
+            bool operator()(const btPersistentManifold* l, const btPersistentManifold* r) const {
+                return IslandOf(*l->getBody0(), *l->getBody1()) <
+                       IslandOf(*r->getBody0(), *r->getBody1());
+            }
+        };
+        sortedManifolds_.quickSort(ByIsland());
+        for (int i = 0; i < sortedManifolds_.size(); ++i) {
+            btPersistentManifold* m = sortedManifolds_[i];
+            if (Island* island = getIsland(IslandOf(*m->getBody0(), *m->getBody1())))
+                island->manifoldArray.push_back(m);
+        }
+    }
+
+    void addConstraintsToIslands(btAlignedObjectArray<btTypedConstraint*>& constraints) override {
+        sortedConstraints_.resize(constraints.size());
+        for (int i = 0; i < constraints.size(); ++i) sortedConstraints_[i] = constraints[i];
+        struct ByIsland {
+            bool operator()(const btTypedConstraint* l, const btTypedConstraint* r) const {
+                return IslandOf(l->getRigidBodyA(), l->getRigidBodyB()) <
+                       IslandOf(r->getRigidBodyA(), r->getRigidBodyB());
+            }
+        };
+        sortedConstraints_.quickSort(ByIsland());
+        for (int i = 0; i < sortedConstraints_.size(); ++i) {
+            btTypedConstraint* c = sortedConstraints_[i];
+            if (!c->isEnabled()) continue;
+            if (Island* island = getIsland(IslandOf(c->getRigidBodyA(), c->getRigidBodyB())))
+                island->constraintArray.push_back(c);
+        }
+    }
+
+private:
+    btAlignedObjectArray<btPersistentManifold*> sortedManifolds_;
+    btAlignedObjectArray<btTypedConstraint*> sortedConstraints_;
+};
+
 // The world keeps Bullet's step but owns the moment between the solver and
-// the position update: damping and the speed clamps happen there.
-class ZkDynamicsWorld : public btDiscreteDynamicsWorld {
+// the position update: damping and the speed clamps happen there. It is
+// Bullet's multithreaded world: islands are solved side by side on the
+// PhysicsThreads (each on its own, so the thread count never changes a
+// result), and its island building is linear in the bodies where the plain
+// world's search for each island's constraints grows with islands x
+// constraints.
+class ZkDynamicsWorld : public btDiscreteDynamicsWorldMt {
 public:
-    ZkDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+    ZkDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolverPoolMt* s,
                     btCollisionConfiguration* c, const std::vector<BodyRecord>& bodies)
-        : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies) {}
+        : btDiscreteDynamicsWorldMt(d, b, s, nullptr, c), bodies_(bodies) {
+        // Replaces the base's island manager, the way the base replaced its own.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        auto* im = new (btAlignedAlloc(sizeof(ZkIslandManager), 16)) ZkIslandManager();
+        im->setMinimumSolverBatchSize(m_solverInfo.m_minimumSolverBatchSize);
+        m_islandManager = im;
+    }
 
 protected:
     void integrateTransforms(btScalar h) override {
@@ -139,7 +221,7 @@ protected:
             body->setLinearVelocity(v);
             body->setAngularVelocity(w);
         }
-        btDiscreteDynamicsWorld::integrateTransforms(h);
+        btDiscreteDynamicsWorldMt::integrateTransforms(h);
     }
 
 private:
@@ -167,6 +249,43 @@ protected:
         m_orderNonContactConstraintPool.reserve(m_tmpSolverNonContactConstraintPool.capacity());
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
             bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+    }
+};
+
+// One solver per thread that may solve an island at a time (the pool owns them).
+class ZkSolverPool : public btConstraintSolverPoolMt {
+public:
+    ZkSolverPool() : ZkSolverPool(NewSolvers()) {}
+
+private:
+    using Solvers = std::array<btConstraintSolver*, PhysicsThreads::kMaxThreads>;
+    explicit ZkSolverPool(Solvers s) : btConstraintSolverPoolMt(s.data(), int(s.size())) {}
+    static Solvers NewSolvers() {
+        Solvers s;
+        for (btConstraintSolver*& p : s) p = new ZkSolver;
+        return s;
+    }
+};
+
+// Bullet's thread-safe build gives every ray test (queries, and the swept
+// test of fast bodies inside the step) a fresh traversal stack, which
+// allocates each time. Each thread keeps its own stack here instead.
+class ZkBroadphase : public btDbvtBroadphase {
+public:
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override {
+        struct Tester : btDbvt::ICollide {
+            btBroadphaseRayCallback& cb;
+            explicit Tester(btBroadphaseRayCallback& c) : cb(c) {}
+            void Process(const btDbvtNode* leaf) override {
+                cb.process(static_cast<btBroadphaseProxy*>(leaf->data));
+            }
+        } tester(callback);
+        thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+        for (btDbvt& set : m_sets)
+            set.rayTestInternal(set.m_root, from, to, callback.m_rayDirectionInverse,
+                                callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, stack,
+                                tester);
     }
 };
 
@@ -264,8 +383,8 @@ struct PhysicsScene::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    ZkSolver solver;
+    ZkBroadphase broadphase;
+    ZkSolverPool solver;
     ZkDynamicsWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     PairFilter filter;
 

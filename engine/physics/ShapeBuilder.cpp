@@ -56,9 +56,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s, const btVector3&
             // Bullet keeps the margin inside these extents, so the shape's
             // outside matches the drawn cylinder; a thin one needs a thin margin.
             std::unique_ptr<btCylinderShape> c;
-            if (s.axis == 0) c = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
-            else if (s.axis == 2) c = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
-            else c = std::make_unique<btCylinderShape>(btVector3(r, half, r));
+            if (s.axis == 0)
+                c = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
+            else if (s.axis == 2)
+                c = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
+            else
+                c = std::make_unique<btCylinderShape>(btVector3(r, half, r));
             c->setMargin(std::min(0.04f, 0.2f * std::min(r, half)));
             return c;
         }

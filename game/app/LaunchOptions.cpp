@@ -43,6 +43,7 @@ const char* LaunchOptions::Usage() {
            "  --seconds S                stop after S seconds of unscaled time\n"
            "  --frame-dt S               frame time of a headless run (default 1/60)\n"
            "  --seed N                   seed of the random source (default 1)\n"
+           "  --physics-threads N        threads the physics step uses (default: up to 4)\n"
            "  --data-dir DIR             where preferences and logs are kept\n"
            "  --assets DIR               extra asset folder, searched first (repeatable)\n"
            "  --level-table NAME         play the level table asset NAME\n"
@@ -105,6 +106,14 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             if (!need(i, 1)) return std::nullopt;
             if (!ToInt(args[++i], o.seed)) {
                 error = "--seed needs a whole number, not '" + args[i] + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--physics-threads") {
+            if (!need(i, 1)) return std::nullopt;
+            if (!ToInt(args[++i], o.physicsThreads) || o.physicsThreads < 1 ||
+                o.physicsThreads > 16) {
+                error =
+                    "--physics-threads needs a whole number from 1 to 16, not '" + args[i] + "'";
                 return std::nullopt;
             }
         } else if (a == "--screenshot-every") {

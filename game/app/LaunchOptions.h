@@ -16,6 +16,7 @@ struct LaunchOptions {
     double seconds = -1;          // stop after this much unscaled time
     double frameDt = 1.0 / 60.0;  // headless frame time, seconds
     uint64_t seed = 1;
+    int physicsThreads = 0;  // 0: PhysicsThreads::DefaultCount()
     std::string dataDir;
     std::vector<std::string> assetDirs;  // searched before the built-in folder
     std::string levelTable;

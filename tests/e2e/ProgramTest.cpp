@@ -112,6 +112,32 @@ TEST(Program, SameSeedSameRun) {
     fs::remove_all(b);
 }
 
+// The physics threads only share out independent islands: the bot's run
+// through real fights and cuts is the same on one thread and on four. The
+// process's own measurements (memory, and the allocations made by the
+// solvers that warm up on each thread) may differ.
+TEST(Program, PhysicsThreadsDoNotChangeTheRun) {
+    ordered_json reports[2];
+    const int threads[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        fs::path d = FreshDir("threads_" + std::to_string(threads[i]));
+        RunResult r = Zarvik(
+            "--headless --autoplay --seed 3 --level-table LevelTables/Main "
+            "--seconds 30 --physics-threads " +
+            std::to_string(threads[i]) + " --data-dir " + d.string() + " --report " +
+            (d / "r.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        reports[i] = ReadJson(d / "r.json");
+        EXPECT_GT(reports[i]["allocations"]["steadySteps"].get<long long>(), 0);
+        reports[i].erase("memory");
+        reports[i].erase("allocations");
+        fs::remove_all(d);
+    }
+    ASSERT_GE(reports[0]["levels"].size(), 2u) << "the bot should have cleared a level";
+    EXPECT_EQ(reports[0]["levels"][0]["result"], "cleared");
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 TEST(Program, ExitCodesNameTheProblem) {
     fs::path data = FreshDir("codes");
     struct Case {

@@ -1,0 +1,69 @@
+// How the game's fixed step scales with the number of swordsmen: 1, 5, 10,
+// 20 and 50 (a player and the rest enemies from the real prefab, standing in
+// a grid 2.5 m apart and holding their posture), on one physics thread and
+// on four. One iteration is one 5 ms fixed step of the world: every unit's
+// posture, eyes and sword, the joint drives, Bullet and the write-back.
+//
+// Counters: us_per_swordsman (the flat-cost goal), realtime (5 ms of game
+// time over the step's cost), allocs/step. Run with repetitions for medians:
+//   bench_scaling --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//                 --benchmark_report_aggregates_only=true
+// For instruction counts (repeatable where times are not), run one case
+// under callgrind:
+//   valgrind --tool=callgrind bench_scaling --benchmark_filter='Swordsmen/50/1'
+//            --benchmark_min_time=200x
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/core/AllocationCounter.h"
+#include "engine/physics/PhysicsThreads.h"
+#include "tools/humanshots/HumanScene.h"
+
+namespace {
+
+using humanscene::HumanScene;
+
+constexpr double kStep = 0.005;
+
+void Populate(HumanScene& scene, int count) {
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    for (int i = 0; i < count; ++i) {
+        const zk::Vector3 at{float(i % side) * 2.5f, 0, float(i / side) * 2.5f};
+        if (i == 0)
+            scene.SpawnPlayer(at);
+        else
+            scene.SpawnEnemy(at);
+    }
+}
+
+void Swordsmen(benchmark::State& state) {
+    const int count = int(state.range(0));
+    zk::physics::PhysicsThreads::SetCount(int(state.range(1)));
+    HumanScene scene(false);
+    Populate(scene, count);
+    scene.Frames(60);  // settle and warm every pool
+    const zk::AllocationCount before = zk::Allocations();
+    long long steps = 0;
+    for (auto _ : state) {
+        scene.world.Tick(kStep);  // exactly one fixed step
+        ++steps;
+    }
+    const double allocs = double((zk::Allocations() - before).total());
+    state.counters["us_per_swordsman"] = benchmark::Counter(
+        double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+    state.counters["realtime"] =
+        benchmark::Counter(kStep, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["allocs/step"] = steps > 0 ? allocs / double(steps) : 0.0;
+    zk::physics::PhysicsThreads::SetCount(1);
+}
+BENCHMARK(Swordsmen)
+    ->ArgNames({"swordsmen", "threads"})
+    ->ArgsProduct({{1, 5, 10, 20, 50}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+// How many threads Bullet's parallel parts (islands solved side by side,
+// body prediction and integration) run on. The scenes always step Bullet's
+// multithreaded world; with one thread its parallel loops run inline. The
+// split of work never depends on the thread count, and every island is
+// solved on its own, so a run's results are the same on any number of
+// threads.
+//
+// Process-wide (Bullet keeps one task scheduler): set it from the main
+// thread, between steps.
+namespace zk::physics {
+
+class PhysicsThreads {
+public:
+    /// The caller plus count - 1 workers; clamped to 1..kMaxThreads.
+    static void SetCount(int count);
+    static int count();
+    /// min(4, hardware threads): what the program uses unless told otherwise.
+    static int DefaultCount();
+
+    static constexpr int kMaxThreads = 16;
+};
+
+}  // namespace zk::physics

@@ -1,0 +1,118 @@
+#include "engine/physics/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZK_CPU_RELAX() _mm_pause()
+#else
+#define ZK_CPU_RELAX() std::this_thread::yield()
+#endif
+
+namespace zk::physics {
+namespace {
+// How long an idle worker keeps polling before it sleeps: longer than the
+// gap between the parallel loops of one step, far shorter than a frame.
+constexpr auto kSpin = std::chrono::microseconds(200);
+}  // namespace
+
+WorkerPool::WorkerPool(int threads)
+    : btITaskScheduler("zk::WorkerPool"),
+      threads_(std::max(1, std::min(threads, int(BT_MAX_THREAD_COUNT)))),
+      maxThreads_(int(BT_MAX_THREAD_COUNT)) {
+    workers_.reserve(size_t(threads_ - 1));
+    for (int i = 1; i < threads_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_.store(true);
+        generation_.fetch_add(1);
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void WorkerPool::Work(Job& job) {
+    for (;;) {
+        const int c = job.next.fetch_add(1, std::memory_order_acq_rel);
+        if (c >= job.chunks) return;
+        const int b = job.begin + c * job.grain;
+        const int e = std::min(job.end, b + job.grain);
+        if (job.forBody)
+            job.forBody->forLoop(b, e);
+        else
+            job.sums[c] = job.sumBody->sumLoop(b, e);
+        job.done.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void WorkerPool::Run(Job& job) {
+    if (threads_ == 1 || job.chunks == 1) {
+        Work(job);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_.store(&job, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    wake_.notify_all();
+    Work(job);
+    while (job.done.load(std::memory_order_acquire) < job.chunks) ZK_CPU_RELAX();
+    // The job lives on this stack: wait until no worker still holds it.
+    // (Sequentially consistent, with the worker's increment-then-read.)
+    job_.store(nullptr);
+    while (inside_.load() > 0) ZK_CPU_RELAX();
+}
+
+void WorkerPool::WorkerLoop() {
+    unsigned seen = generation_.load(std::memory_order_acquire);
+    for (;;) {
+        auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        while (generation_.load(std::memory_order_acquire) == seen) {
+            if (std::chrono::steady_clock::now() < spinUntil) {
+                ZK_CPU_RELAX();
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return generation_.load() != seen; });
+        }
+        seen = generation_.load(std::memory_order_acquire);
+        if (quit_.load()) return;
+        inside_.fetch_add(1);
+        if (Job* job = job_.load()) Work(*job);
+        inside_.fetch_sub(1);
+    }
+}
+
+void WorkerPool::parallelFor(int begin, int end, int grain, const btIParallelForBody& body) {
+    if (end <= begin) return;
+    Job job;
+    job.begin = begin;
+    job.end = end;
+    job.grain = std::max(1, grain);
+    job.chunks = (end - begin + job.grain - 1) / job.grain;
+    job.forBody = &body;
+    Run(job);
+}
+
+btScalar WorkerPool::parallelSum(int begin, int end, int grain, const btIParallelSumBody& body) {
+    if (end <= begin) return 0;
+    Job job;
+    job.begin = begin;
+    job.end = end;
+    job.grain = std::max(1, grain);
+    job.chunks = (end - begin + job.grain - 1) / job.grain;
+    if (sums_.size() < size_t(job.chunks)) sums_.resize(size_t(job.chunks));
+    job.sumBody = &body;
+    job.sums = sums_.data();
+    Run(job);
+    btScalar sum = 0;
+    for (int c = 0; c < job.chunks; ++c) sum += sums_[size_t(c)];
+    return sum;
+}
+
+}  // namespace zk::physics
