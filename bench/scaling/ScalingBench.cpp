@@ -50,9 +50,9 @@ void Swordsmen(benchmark::State& state) {
         ++steps;
     }
     const double allocs = double((zk::Allocations() - before).total());
-    state.counters["us_per_swordsman"] = benchmark::Counter(
-        double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+    state.counters["us_per_swordsman"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
     state.counters["realtime"] =
         benchmark::Counter(kStep, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["allocs/step"] = steps > 0 ? allocs / double(steps) : 0.0;

@@ -6,11 +6,17 @@
 namespace zk {
 
 void Transform::MarkDirty() {
-    // A full walk: hasChanged must reach every descendant even when a part of
-    // the subtree was already dirty.
     dirty_ = true;
     hasChanged = true;
-    for (auto& child : owner_.children_) child->transform_.MarkDirty();
+    // A child that is already dirty and changed heads a subtree that is all
+    // dirty and changed: its world pose can only be brought up to date
+    // through its own, which would have cleaned it. Skipping it keeps the
+    // physics write-back (parents first, down a ragdoll's nested bones)
+    // linear instead of walking every bone's subtree again.
+    for (auto& child : owner_.children_) {
+        Transform& t = child->transform_;
+        if (!t.dirty_ || !t.hasChanged) t.MarkDirty();
+    }
 }
 
 void Transform::UpdateWorld() const {

@@ -84,6 +84,8 @@ public:
     /// Direct child by name; a slash-separated path descends.
     Transform* Find(std::string_view path) const;
 
+    /// Raised on this transform and everything below it whenever its pose
+    /// changes; whoever lowers it lowers it for a whole subtree.
     bool hasChanged = false;
 
 private:

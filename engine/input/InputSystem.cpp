@@ -73,9 +73,9 @@ void InputSystem::OnPreUpdate() {
     // converts screen points (a resize, a HUD made last frame).
     Canvas::LayoutAll(world());
     // Swap out first: a handler may push events (they wait for the next frame).
-    std::vector<PlatformEvent> events;
-    events.swap(queue_);
-    for (const PlatformEvent& e : events) Deliver(e);
+    delivering_.clear();
+    delivering_.swap(queue_);
+    for (const PlatformEvent& e : delivering_) Deliver(e);
     if (script_) {
         due_.clear();
         const Clock& c = world().clock();

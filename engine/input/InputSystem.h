@@ -40,6 +40,7 @@ private:
     void Deliver(const PlatformEvent& event);
 
     std::vector<PlatformEvent> queue_;
+    std::vector<PlatformEvent> delivering_;  // this frame's events, kept to reuse its room
     std::vector<PlatformEvent> due_;
     std::optional<InputScript> script_;
     EventSystem events_;

@@ -69,16 +69,18 @@ void WorkerPool::Run(Job& job) {
 }
 
 void WorkerPool::WorkerLoop() {
-    unsigned seen = generation_.load(std::memory_order_acquire);
+    // Workers start before any job is published (generation 0), but a thread
+    // may first run after one, or after the destructor's last wake.
+    unsigned seen = 0;
     for (;;) {
         auto spinUntil = std::chrono::steady_clock::now() + kSpin;
-        while (generation_.load(std::memory_order_acquire) == seen) {
+        while (generation_.load(std::memory_order_acquire) == seen && !quit_.load()) {
             if (std::chrono::steady_clock::now() < spinUntil) {
                 ZK_CPU_RELAX();
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return generation_.load() != seen; });
+            wake_.wait(lock, [&] { return generation_.load() != seen || quit_.load(); });
         }
         seen = generation_.load(std::memory_order_acquire);
         if (quit_.load()) return;

@@ -37,13 +37,36 @@ void Collect(const GameObject& go, float alpha, bool blocks, float scale,
     for (const auto& child : go.children()) Collect(*child, alpha, blocks, scale, out);
 }
 
-void FindRoots(const GameObject& go, std::vector<Canvas*>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* c = go.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-        out.push_back(c);
-        return;  // canvases below belong to this one
-    }
-    for (const auto& child : go.children()) FindRoots(*child, out);
+// Every enabled canvas of every world, in the order they were enabled.
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+bool IsDrawingRoot(const Canvas& c) {
+    if (!c.isActiveAndEnabled()) return false;
+    // Canvases below an active one belong to it.
+    for (GameObject* p = c.gameObject().parent(); p; p = p->parent())
+        if (auto* above = p->GetComponent<Canvas>(); above && above->isActiveAndEnabled())
+            return false;
+    return true;
+}
+
+// Depth-first scene order, by sibling indices from the root down.
+bool SceneOrderLess(const GameObject& a, const GameObject& b) {
+    constexpr int kDepth = 64;
+    int pathA[kDepth], pathB[kDepth];
+    auto path = [](const GameObject& go, int* out) {
+        int n = 0;
+        for (const GameObject* g = &go; g && n < kDepth; g = g->parent())
+            out[n++] = g->transform().GetSiblingIndex();
+        std::reverse(out, out + n);
+        return n;
+    };
+    const int na = path(a, pathA), nb = path(b, pathB);
+    for (int i = 0; i < std::min(na, nb); ++i)
+        if (pathA[i] != pathB[i]) return pathA[i] < pathB[i];
+    return na < nb;
 }
 
 }  // namespace
@@ -103,6 +126,16 @@ void Canvas::Awake() {
         Layout(Screen::width(), Screen::height());
 }
 
+void Canvas::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 void Canvas::CollectGraphics(std::vector<Entry>& out) const {
     Collect(gameObject(), 1.0f, true, appliedScale_, out);
 }
@@ -125,11 +158,15 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const
     }
 }
 
-std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    std::vector<Canvas*> out;
-    for (const auto& root : world.roots()) FindRoots(*root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<Canvas*>& Canvas::RootCanvases(const World& world) {
+    static std::vector<Canvas*> out;
+    out.clear();
+    for (Canvas* c : Enabled())
+        if (c->gameObject().world() == &world && IsDrawingRoot(*c)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return SceneOrderLess(a->gameObject(), b->gameObject());
+    });
     return out;
 }
 

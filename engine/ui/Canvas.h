@@ -67,9 +67,13 @@ public:
     /// with it (a HUD taken from a pool mid-frame) have their screen places
     /// at once.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
-    /// Active root canvases of a world in drawing order.
-    static std::vector<Canvas*> RootCanvases(const World& world);
+    /// Active root canvases of a world in drawing order: by sortingOrder, then
+    /// in scene order. Found among the enabled canvases, not by walking the
+    /// scene; the list is reused, valid until the next call.
+    static const std::vector<Canvas*>& RootCanvases(const World& world);
     /// Lays out every root canvas for the current screen (Screen::width/height).
     static void LayoutAll(const World& world);
     /// Lays out and draws every root canvas, in order, into list (cleared first).
