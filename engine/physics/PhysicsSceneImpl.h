@@ -153,7 +153,7 @@ protected:
         sortedManifolds_.quickSort(ByIsland());
         for (int i = 0; i < sortedManifolds_.size(); ++i) {
             btPersistentManifold* m = sortedManifolds_[i];
-            if (Island* island = getIsland(IslandOf(*m->getBody0(), *m->getBody1())))
+            if (Island* island = IslandFor(IslandOf(*m->getBody0(), *m->getBody1())))
                 island->manifoldArray.push_back(m);
         }
     }
@@ -171,12 +171,18 @@ protected:
         for (int i = 0; i < sortedConstraints_.size(); ++i) {
             btTypedConstraint* c = sortedConstraints_[i];
             if (!c->isEnabled()) continue;
-            if (Island* island = getIsland(IslandOf(c->getRigidBodyA(), c->getRigidBodyB())))
+            if (Island* island = IslandFor(IslandOf(c->getRigidBodyA(), c->getRigidBodyB())))
                 island->constraintArray.push_back(c);
         }
     }
 
 private:
+    // Neither side dynamic (a kinematic body touching or joined to a static
+    // one): no island, and nothing to solve, as in the plain world.
+    Island* IslandFor(int id) {
+        return id >= 0 && id < m_lookupIslandFromId.size() ? getIsland(id) : nullptr;
+    }
+
     btAlignedObjectArray<btPersistentManifold*> sortedManifolds_;
     btAlignedObjectArray<btTypedConstraint*> sortedConstraints_;
 };
