@@ -89,7 +89,7 @@ struct ParticleMainModule {
         v("simulationSpeed", simulationSpeed);
         v("useUnscaledTime", useUnscaledTime);
         v("playOnAwake", playOnAwake);
-        v("maxParticles", maxParticles);
+        v("maxParticles", maxParticles, FieldRange{0, 100000});  // sizes the particle arrays
         v("stopAction", stopAction);
     }
 };

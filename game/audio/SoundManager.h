@@ -27,7 +27,7 @@ public:
     void Fields(V& v) {
         Super::Fields(v);
         v("masterVolume", masterVolume);
-        v("maxSeSources", maxSeSources);
+        v("maxSeSources", maxSeSources, zk::FieldRange{0, 64});  // one audio source each
         v("bgmCrossFadeDuration", bgmCrossFadeDuration);
     }
 

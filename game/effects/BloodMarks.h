@@ -30,7 +30,7 @@ public:
     template <class V>
     void Fields(V& v) {
         Super::Fields(v);
-        v("maxMarks", maxMarks);
+        v("maxMarks", maxMarks, zk::FieldRange{0, 10000});  // sizes the mark pool
         v("growSeconds", growSeconds);
         v("material", material);
     }

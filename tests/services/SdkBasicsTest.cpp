@@ -3,8 +3,11 @@
 #include "tests/services/ServiceFixture.h"
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/services/AttributionService.h"
 #include "game/services/sdk/CallbackScope.h"
@@ -101,12 +104,30 @@ TEST(ServiceConfigFile, ShipsPlaceholderIdentifiersOfTheRightShape) {
     EXPECT_LE(c.adMediation.fillRate, 1.0);
 }
 
-TEST(ServiceConfigFile, MissingValuesKeepDefaultsAndBadOnesAreIgnored) {
+TEST(ServiceConfigFile, MissingValuesKeepDefaultsAndBadOnesAreReportedAndSkipped) {
+    std::vector<std::string> errors;
+    auto previous = zk::Log::SetSink([&](zk::LogLevel level, std::string_view m) {
+        if (level == zk::LogLevel::Error) errors.emplace_back(m);
+    });
     ServiceConfig c;
     ASSERT_TRUE(ServiceConfig::Parse(
-        R"({"adMediation": {"local": {"fillRate": "lots", "adLengthSeconds": 2}}})", c));
+        R"({"adMediation": {"fillRate": "lots", "adLengthSeconds": 2, "seed": -1},
+            "audioAds": {"iconOffsetX": 1e9}, "review": []})",
+        c));
+    zk::Log::SetSink(std::move(previous));
     EXPECT_DOUBLE_EQ(c.adMediation.fillRate, 1.0);
     EXPECT_DOUBLE_EQ(c.adMediation.adLengthSeconds, 2.0);
+    EXPECT_EQ(c.adMediation.seed, 7u);
+    EXPECT_EQ(c.audioAds.iconOffsetX, 24);
+    const std::vector<std::string> expected = {
+        "config/services.json: adMediation.fillRate: expected a number, got \"lots\"",
+        "config/services.json: adMediation.seed: expected an integer in [0, 4294967295], got -1",
+        "config/services.json: audioAds.iconOffsetX: expected a number in [0, 1000], got "
+        "1000000000",
+        "config/services.json: review: expected an object, got an array"};
+    ASSERT_EQ(errors.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
     EXPECT_FALSE(ServiceConfig::Parse("not json", c));
     EXPECT_EQ(MaskIdentifier("00000000-0000-4000-8000-00000000a0d1"), "0000…a0d1");
 }
