@@ -200,8 +200,12 @@ bool ReadAccessor(const tinygltf::Model& model, int index, AccessorData& out, bo
                 case TINYGLTF_COMPONENT_TYPE_FLOAT: {
                     float fv;
                     std::memcpy(&fv, q, 4);
-                    value = fv;
-                    iv = static_cast<uint32_t>(fv);
+                    value = static_cast<double>(fv);
+                    // Float indices are unusual but valid; ones no index can be are not.
+                    if (asInt) {
+                        if (!(fv >= 0.0f && fv < 4294967296.0f)) return false;
+                        iv = static_cast<uint32_t>(fv);
+                    }
                     break;
                 }
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
