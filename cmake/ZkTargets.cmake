@@ -27,6 +27,14 @@ function(zk_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
+  # The browser build compiles with Clang, whose -Wdouble-promotion also
+  # flags every float-to-double initialisation GCC (the reference) accepts;
+  # EM_ASM's JavaScript names its arguments $0, $1, ...; its libc++ 14 has
+  # coroutines only under std::experimental.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-double-promotion
+      -Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
+  endif()
   if(ZK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,11 +1,19 @@
 #include "game/GameProgram.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/platform/WebPrefsStorage.h"
+#endif
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -37,6 +45,9 @@
 #include "game/app/RunReport.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/battle/ZarvikUnit.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/FramingRecorder.h"
 #include "game/services/AnalyticsReport.h"
@@ -59,7 +70,10 @@ fs::path BuiltinAssets(const char* argv0) {
     if (ec) exe = fs::absolute(argv0, ec);
     for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
          dir = dir.parent_path()) {
-        if (fs::is_regular_file(dir / "assets" / "scenes" / "Boot.json", ec)) return dir / "assets";
+        // A build tree or source checkout keeps assets/ beside the program's
+        // folders; an installed program has them in <prefix>/share/zarvik.
+        for (fs::path candidate : {dir / "assets", dir / "share" / "zarvik" / "assets"})
+            if (fs::is_regular_file(candidate / "scenes" / "Boot.json", ec)) return candidate;
     }
     return ZK_BUILTIN_ASSETS;
 }
@@ -100,48 +114,6 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
     return j;
 }
 
-// False (logged) when the report could not be written whole.
-bool WriteReport(const LaunchOptions& options, const zk::World& world,
-                 const FramingRecorder* framing, const zk::StepAllocationProbe& probe,
-                 const MemorySamples& memory, const FrameStats& frameTimes) {
-    nlohmann::ordered_json out;
-    const zk::Clock& c = world.clock();
-    out["frames"] = c.frameCount;
-    out["unscaledTime"] = c.unscaledTime;
-    out["scaledTime"] = c.time;
-    out["fixedSteps"] = c.fixedStepCount;
-    out["exitCode"] = zk::Application::exitCode();
-    // Errors are faults; refusals are the error lines services write by
-    // design (an ad asked for while one is loading) and are counted apart.
-    out["errors"] = zk::Log::errorCount();
-    out["refusals"] = zk::Log::refusalCount();
-    nlohmann::ordered_json run = RunReport::Get().ToJson();
-    out["levels"] = run["levels"];
-    out["levelStats"] = run["levelStats"];
-    out["moments"] = run["moments"];
-    if (framing) out["camera"] = framing->ToJson();
-    // Wall-clock figures only where frames are real time: a headless report
-    // stays the same from run to run.
-    if (!options.headless) {
-        out["frameTimes"] = frameTimes.ToJson();
-        out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
-    }
-    out["user"] = Registries::user ? SaveDataUtil::ToJson(*Registries::user)
-                                   : nlohmann::ordered_json(nullptr);
-    out["allocations"] = AllocationsJson(probe.figures());
-    out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
-                     {"peakResidentMiB", memory.peakMiB},
-                     {"residentMiBAtExit", double(zk::ProcessMemory::ResidentBytes()) / kMiB}};
-    std::ofstream file(options.report, std::ios::trunc);
-    file << out.dump(2) << "\n";
-    file.close();
-    if (!file) {
-        zk::Log::Error("[GameProgram.Run] could not write the report " + options.report);
-        return false;
-    }
-    return true;
-}
-
 // A file option must name a path whose folder exists, so that a long run
 // does not find out at its end.
 bool FolderExists(const std::string& file) {
@@ -160,47 +132,55 @@ public:
               zk::RenderSystem* render, zk::InputSystem* input)
         : options_(options), world_(world), window_(window), render_(render), input_(input) {}
 
-    const FrameStats& frameTimes() const { return frameTimes_; }
+    /// One frame: pump the platform, tick the world, show the frame. False
+    /// once the run is over (quit, or a frame or time limit reached).
+    bool Step() {
+        const zk::Clock& c = world_.clock();
+        if (zk::Application::quitRequested()) return false;
+        if (options_.frames >= 0 && c.frameCount >= options_.frames) return false;
+        if (options_.seconds > 0 && c.unscaledTime + 1e-9 >= options_.seconds) return false;
+        const auto workStart = Clock::now();
+        Pump();
+        if (zk::Application::quitRequested()) return false;
+        double dt = options_.frameDt;
+        if (!options_.headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last_).count();
+            last_ = now;
+            if (!focused_) return true;  // paused: stay responsive, advance nothing
+        }
+        world_.Tick(dt);
+        memory_.Sample(world_.clock().unscaledTime);
+        if (window_) window_->SwapBuffers();
+        const auto workEnd = Clock::now();
+        if (frameTimes_.count() == 0)
+            frameTimes_.FirstFrame(std::chrono::duration<double>(workEnd - kProgramStart).count());
+        frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
+        return true;
+    }
 
+    /// The desktop's loop: steps paced to the target frame rate.
     void Run() {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        int shot = 0;
-        while (!zk::Application::quitRequested()) {
-            const zk::Clock& c = world_.clock();
-            if (options_.frames >= 0 && c.frameCount >= options_.frames) break;
-            if (options_.seconds > 0 && c.unscaledTime + 1e-9 >= options_.seconds) break;
-            const auto workStart = Clock::now();
-            Pump(shot);
-            if (zk::Application::quitRequested()) break;
-            double dt = options_.frameDt;
-            if (!options_.headless) {
-                auto now = Clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-                if (!focused_) {
-                    // Paused: keep the window responsive, advance nothing.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    last = Clock::now();
-                    continue;
-                }
+        last_ = Clock::now();
+        while (Step()) {
+            if (options_.headless) continue;
+            if (!focused_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last_ = Clock::now();
+                continue;
             }
-            world_.Tick(dt);
-            memory_.Sample(c.unscaledTime);
-            if (window_) window_->SwapBuffers();
-            const auto workEnd = Clock::now();
-            if (frameTimes_.count() == 0)
-                frameTimes_.FirstFrame(
-                    std::chrono::duration<double>(workEnd - kProgramStart).count());
-            frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
-            if (!options_.headless) Pace(last);
+            Pace(last_);
         }
     }
 
     const MemorySamples& memory() const { return memory_; }
 
+    const FrameStats& frameTimes() const { return frameTimes_; }
+
 private:
-    void Pump(int& shot) {
+    using Clock = std::chrono::steady_clock;
+
+    void Pump() {
         if (!window_) return;
         events_.clear();
         window_->PollEvents(events_);
@@ -226,7 +206,7 @@ private:
                     if (e.key == zk::KeyCode::F11 && !e.repeat)
                         window_->SetFullscreen(!window_->isFullscreen());
                     if (e.key == zk::KeyCode::F12 && !e.repeat && render_) {
-                        std::string path = "zarvik_" + std::to_string(++shot) + ".png";
+                        std::string path = "zarvik_" + std::to_string(++shot_) + ".png";
                         render_->RequestScreenshot(path);
                         zk::Log::Info("[GameProgram] screenshot " + path);
                     }
@@ -262,15 +242,156 @@ private:
     std::vector<zk::PlatformEvent> events_;
     bool focused_ = true;
     MemorySamples memory_;
+    int shot_ = 0;
+    Clock::time_point last_ = Clock::now();
     FrameStats frameTimes_;
 };
+
+namespace {
+
+/// Where the player's hips are (metres), null without a living player: the
+/// clearest single trace of the physics a run went through.
+nlohmann::ordered_json PlayerHips() {
+    ZarvikLevel* level = Registries::level;
+    ZarvikUnit* unit = level && level->player ? level->player->unit.get() : nullptr;
+    if (!unit) return nullptr;
+    const zk::Vector3 p = unit->HipsPosition();
+    return {p.x, p.y, p.z};
+}
+
+// False (logged) when the report could not be written whole.
+bool WriteReport(const LaunchOptions& options, const zk::World& world, const FrameLoop& loop,
+                 const FramingRecorder* framing, const zk::StepAllocationProbe& probe) {
+    nlohmann::ordered_json out;
+    const zk::Clock& c = world.clock();
+    out["frames"] = c.frameCount;
+    out["unscaledTime"] = c.unscaledTime;
+    out["scaledTime"] = c.time;
+    out["fixedSteps"] = c.fixedStepCount;
+    out["exitCode"] = zk::Application::exitCode();
+    // Errors are faults; refusals are the error lines services write by
+    // design (an ad asked for while one is loading) and are counted apart.
+    out["errors"] = zk::Log::errorCount();
+    out["refusals"] = zk::Log::refusalCount();
+    nlohmann::ordered_json run = RunReport::Get().ToJson();
+    out["levels"] = run["levels"];
+    out["levelStats"] = run["levelStats"];
+    out["moments"] = run["moments"];
+    if (framing) out["camera"] = framing->ToJson();
+    // Wall-clock figures only where frames are real time: a headless report
+    // stays the same from run to run.
+    if (!options.headless) {
+        out["frameTimes"] = loop.frameTimes().ToJson();
+        out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
+    }
+    out["user"] = Registries::user ? SaveDataUtil::ToJson(*Registries::user)
+                                   : nlohmann::ordered_json(nullptr);
+    out["playerHips"] = PlayerHips();
+    const MemorySamples& memory = loop.memory();
+    out["allocations"] = AllocationsJson(probe.figures());
+    out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
+                     {"peakResidentMiB", memory.peakMiB},
+                     {"residentMiBAtExit", double(zk::ProcessMemory::ResidentBytes()) / kMiB}};
+    std::ofstream file(options.report, std::ios::trunc);
+    file << out.dump(2) << "\n";
+    file.close();
+    if (!file) {
+        zk::Log::Error("[GameProgram.Run] could not write the report " + options.report);
+        return false;
+    }
+    return true;
+}
+
+/// What one run owns. In the browser it outlives GameProgram::Run, whose
+/// stack the main loop unwinds. The world goes before the window.
+struct Session {
+    explicit Session(LaunchOptions o) : options(std::move(o)) {}
+    LaunchOptions options;
+    std::unique_ptr<zk::DataDirLock> dataLock;
+    std::unique_ptr<zk::Window> window;
+    zk::World world;
+    zk::RenderSystem* render = nullptr;
+    const FramingRecorder* framing = nullptr;
+    const zk::StepAllocationProbe* probe = nullptr;
+    std::unique_ptr<FrameLoop> loop;
+};
+
+/// The end of a run: last screenshot, report, cached assets. Returns the exit code.
+int Finish(Session& s) {
+    const LaunchOptions& options = s.options;
+    bool written = true;
+    if (s.render && !options.screenshot.empty() && !s.render->SaveLastFrame(options.screenshot)) {
+        zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
+        written = false;
+    }
+    if (!options.report.empty())
+        written = WriteReport(options, s.world, *s.loop, s.framing, *s.probe) && written;
+    // Cached assets go while the world and the GL context still exist, not
+    // during static destruction.
+    zk::Assets::Clear();
+    if (options.headless) UserData::SetClock(nullptr);
+    if (!written && zk::Application::exitCode() == 0) return 1;
+    return zk::Application::exitCode();
+}
+
+#ifdef __EMSCRIPTEN__
+Session* g_webSession = nullptr;
+std::string g_lastWebState = R"({"running":false})";
+
+std::string WebState(const Session& s, bool running) {
+    nlohmann::ordered_json out;
+    out["running"] = running;
+    out["frames"] = s.world.clock().frameCount;
+    out["time"] = s.world.clock().unscaledTime;
+    out["frameTimes"] = s.loop->frameTimes().ToJson();
+    out["level"] = Registries::user ? nlohmann::ordered_json(Registries::user->level) : nullptr;
+    out["levels"] = RunReport::Get().ToJson()["levels"];
+    out["playerHips"] = PlayerHips();
+    return out.dump();
+}
+
+/// One animation frame of the browser. A headless run (fixed frame time,
+/// nothing drawn) takes as many steps as fit in part of the frame.
+void WebFrame(void* arg) {
+    auto* s = static_cast<Session*>(arg);
+    const double start = emscripten_get_now();
+    bool more = s->loop->Step();
+    while (more && s->options.headless && emscripten_get_now() - start < 10.0)
+        more = s->loop->Step();
+    if (more) return;
+    emscripten_cancel_main_loop();
+    g_lastWebState = WebState(*s, false);
+    const int code = Finish(*s);
+    g_webSession = nullptr;
+    delete s;
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        code);
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+/// The game at a glance, for the page and its tests
+/// (Module.ccall('zarvik_state', 'string')); after the run ended, its last state.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvik_state() {
+    if (!g_webSession) return g_lastWebState.c_str();
+    static std::string text;
+    text = WebState(*g_webSession, true);
+    return text.c_str();
+}
+#endif
 
 int GameProgram::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = LaunchOptions::Parse(args, error);
     if (!parsed) return Fail(2, error + " (zarvik --help lists the options)");
-    const LaunchOptions& options = *parsed;
+    auto session = std::make_unique<Session>(std::move(*parsed));
+    const LaunchOptions& options = session->options;
     if (options.help) {
         std::fputs(LaunchOptions::Usage(), stdout);
         return 0;
@@ -288,12 +409,16 @@ int GameProgram::Run(int argc, char** argv) {
     zk::NetworkReachability::Force(options.online);
     if (!options.dataDir.empty()) zk::Paths::SetDataDir(options.dataDir);
     std::string lockError;
-    auto dataLock = zk::DataDirLock::Acquire(zk::Paths::dataDir(), lockError);
-    if (!dataLock) return Fail(6, lockError);
+    session->dataLock = zk::DataDirLock::Acquire(zk::Paths::dataDir(), lockError);
+    if (!session->dataLock) return Fail(6, lockError);
     // (after the data folder exists: a report may be asked for inside it)
     for (const std::string* file : {&options.report, &options.screenshot})
         if (!file->empty() && !FolderExists(*file))
             return Fail(2, "no folder for '" + *file + "' (zarvik --help lists the options)");
+#ifdef __EMSCRIPTEN__
+    // The browser's data folder mirrors IndexedDB: every save flushes it.
+    zk::Prefs::SetStorage(std::make_unique<zk::WebPrefsStorage>(zk::Prefs::filePath()));
+#endif
     zk::Prefs::Reload();
     zk::Assets::SetRoot(BuiltinAssets(argv[0]));
     zk::Assets::ClearSearchRoots();
@@ -307,7 +432,7 @@ int GameProgram::Run(int argc, char** argv) {
 
     // Headless runs only make a GL context when they have frames to write.
     bool wantsFrames = !options.screenshot.empty() || options.screenshotEvery > 0;
-    std::unique_ptr<zk::Window> window;
+    std::unique_ptr<zk::Window>& window = session->window;
     if (!options.headless || wantsFrames) {
         zk::WindowConfig config;
         config.headless = options.headless;
@@ -317,12 +442,11 @@ int GameProgram::Run(int argc, char** argv) {
     }
     zk::Audio::Open(options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto);
 
-    zk::World world;
-    const auto* probe = world.AddSystem<zk::StepAllocationProbe>();
+    zk::World& world = session->world;
+    session->probe = world.AddSystem<zk::StepAllocationProbe>();
     zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
     if (options.autoplay) world.AddSystem<AutoPlayer>(input);
-    const FramingRecorder* framing =
-        options.report.empty() ? nullptr : world.AddSystem<FramingRecorder>();
+    session->framing = options.report.empty() ? nullptr : world.AddSystem<FramingRecorder>();
     if (!options.inputScript.empty()) {
         std::string scriptError;
         if (!input->LoadScript(options.inputScript, scriptError))
@@ -330,6 +454,7 @@ int GameProgram::Run(int argc, char** argv) {
     }
     world.AddSystem<zk::AudioSystem>();
     zk::RenderSystem* render = window ? world.AddSystem<zk::RenderSystem>(window.get()) : nullptr;
+    session->render = render;
     if (render) {
         zk::UiOverlay::Install(*render);
         if (options.screenshotEvery > 0)
@@ -361,22 +486,17 @@ int GameProgram::Run(int argc, char** argv) {
         });
     for (auto& r : roots) world.Adopt(std::move(r));
 
-    FrameLoop loop(options, world, window.get(), render, input);
-    loop.Run();
-    bool written = true;
-    if (render && !options.screenshot.empty() && !render->SaveLastFrame(options.screenshot)) {
-        zk::Log::Error("[GameProgram.Run] could not write the screenshot " + options.screenshot);
-        written = false;
-    }
-    if (!options.report.empty())
-        written = WriteReport(options, world, framing, *probe, loop.memory(), loop.frameTimes()) &&
-                  written;
-    // Cached assets go while the world and the GL context still exist, not
-    // during static destruction.
-    zk::Assets::Clear();
-    if (options.headless) UserData::SetClock(nullptr);
-    if (!written && zk::Application::exitCode() == 0) return 1;
-    return zk::Application::exitCode();
+    session->loop = std::make_unique<FrameLoop>(options, world, window.get(), render, input);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the frame loop: it calls WebFrame once per animation
+    // frame, and this call unwinds Run's stack, so the session lives on.
+    g_webSession = session.get();
+    emscripten_set_main_loop_arg(WebFrame, session.release(), 0, 1);
+    return 0;
+#else
+    session->loop->Run();
+    return Finish(*session);
+#endif
 }
 
 }  // namespace zarvik

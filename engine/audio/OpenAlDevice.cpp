@@ -1,6 +1,8 @@
 #include "engine/audio/OpenAlDevice.h"
 
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,12 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(const char* deviceName, s
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int rate, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL is Web Audio underneath: it has no loopback.
+    (void)rate;
+    SetError(error, "ALC_SOFT_loopback is not available");
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         SetError(error, "ALC_SOFT_loopback is not available");
         return nullptr;
@@ -85,6 +93,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int rate, std::string* 
         return nullptr;
     }
     return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, true, rate, render));
+#endif
 }
 
 OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, bool loopback, int rate,

@@ -47,7 +47,7 @@ public:
     template <class T>
     T* Instantiate(const T& component, Transform* parent = nullptr) {
         CloneContext ctx;
-        GameObject* copy = InstantiateWith(component.gameObject(), parent, ctx);
+        InstantiateWith(component.gameObject(), parent, ctx);
         auto it = ctx.map.find(&component);
         return it == ctx.map.end() ? nullptr : static_cast<T*>(it->second);
     }

@@ -1,10 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/NumberText.h"
+#include "engine/platform/KeyNames.h"
 
 namespace zk {
 
@@ -12,59 +14,8 @@ namespace {
 
 constexpr size_t kMaxScriptBytes = 4u << 20;
 
-struct KeyName {
-    const char* name;
-    KeyCode key;
-};
-constexpr KeyName kKeyNames[] = {
-    {"LeftArrow", KeyCode::LeftArrow},
-    {"RightArrow", KeyCode::RightArrow},
-    {"UpArrow", KeyCode::UpArrow},
-    {"DownArrow", KeyCode::DownArrow},
-    {"Tab", KeyCode::Tab},
-    {"Space", KeyCode::Space},
-    {"Return", KeyCode::Return},
-    {"Escape", KeyCode::Escape},
-    {"Backspace", KeyCode::Backspace},
-    {"A", KeyCode::A},
-    {"D", KeyCode::D},
-    {"E", KeyCode::E},
-    {"Q", KeyCode::Q},
-    {"R", KeyCode::R},
-    {"S", KeyCode::S},
-    {"W", KeyCode::W},
-    {"Alpha0", KeyCode::Alpha0},
-    {"Alpha1", KeyCode::Alpha1},
-    {"Alpha2", KeyCode::Alpha2},
-    {"Alpha3", KeyCode::Alpha3},
-    {"Alpha4", KeyCode::Alpha4},
-    {"Alpha5", KeyCode::Alpha5},
-    {"Alpha6", KeyCode::Alpha6},
-    {"Alpha7", KeyCode::Alpha7},
-    {"Alpha8", KeyCode::Alpha8},
-    {"Alpha9", KeyCode::Alpha9},
-    {"F1", KeyCode::F1},
-    {"F2", KeyCode::F2},
-    {"F3", KeyCode::F3},
-    {"F4", KeyCode::F4},
-    {"F5", KeyCode::F5},
-    {"F6", KeyCode::F6},
-    {"F7", KeyCode::F7},
-    {"F8", KeyCode::F8},
-    {"F9", KeyCode::F9},
-    {"F10", KeyCode::F10},
-    {"F11", KeyCode::F11},
-    {"F12", KeyCode::F12},
-    {"LeftShift", KeyCode::LeftShift},
-    {"RightShift", KeyCode::RightShift},
-    {"LeftControl", KeyCode::LeftControl},
-    {"RightControl", KeyCode::RightControl},
-};
-
 bool ParseNumber(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return !s.empty() && zk::ParseNumber(s, out) == s.size() && std::isfinite(out);
 }
 
 /// "12f", "0.5s", "+3f", "+0.25s".
@@ -115,9 +66,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 }  // namespace
 
 KeyCode InputScript::KeyFromName(std::string_view name) {
-    for (const KeyName& k : kKeyNames)
-        if (name == k.name) return k.key;
-    return KeyCode::Unknown;
+    return KeyNames::FromName(name);
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {

@@ -1,7 +1,11 @@
 #include "engine/platform/NetworkReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 namespace zk {
 
@@ -17,6 +21,10 @@ NetworkReachability::Source& CustomSource() {
 }  // namespace
 
 bool NetworkReachability::AnyInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser tells whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -26,6 +34,7 @@ bool NetworkReachability::AnyInterfaceUp() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 NetworkReachabilityState NetworkReachability::state() {

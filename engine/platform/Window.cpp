@@ -1,9 +1,13 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/EglHeadlessWindow.h"
 #include "engine/platform/Screen.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebWindow.h"
+#else
+#include "engine/platform/EglHeadlessWindow.h"
 #include "engine/platform/SdlWindow.h"
+#endif
 
 namespace zk {
 
@@ -27,6 +31,9 @@ void Window::NoteCurrent(bool current) {
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     std::unique_ptr<Window> window;
+#ifdef __EMSCRIPTEN__
+    window = WebWindow::Create(config);
+#else
     if (config.headless) {
         window = EglHeadlessWindow::Create(config.width, config.height);
         if (!window) {
@@ -36,6 +43,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     } else {
         window = SdlWindow::Create(config, false);
     }
+#endif
     if (window) Screen::SetNativeSize(window->drawableWidth(), window->drawableHeight());
     return window;
 }

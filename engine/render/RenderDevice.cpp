@@ -451,10 +451,14 @@ struct RenderDevice::Impl {
             skinFeedback.SetArray("uBones", item.bones, count);
             skinFeedback.Set("uBoneCount", count);
             glBindVertexArray(g.vao);
+            // WebGL refuses to capture into a buffer that is also bound
+            // elsewhere, so it is bound for capture alone, and only meanwhile.
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
             glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, slot.buffer);
             glBeginTransformFeedback(GL_POINTS);
             glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices));
             glEndTransformFeedback();
+            glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
 
             if (!slot.vao) glGenVertexArrays(1, &slot.vao);
             glBindVertexArray(slot.vao);

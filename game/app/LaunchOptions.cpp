@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
+
 namespace zarvik {
 
 namespace {
 // Whole text only: no leading spaces or signs, no trailing junk; "inf",
 // "nan" and values beyond double's range are refused by the range checks.
 bool ToDouble(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    return !s.empty() && zk::ParseNumber(s, out) == s.size() && std::isfinite(out);
 }
 template <class T>
 bool ToInt(const std::string& s, T& out) {
@@ -30,9 +31,7 @@ constexpr long long kMaxFrames = 1'000'000'000'000LL;
 constexpr int kMaxScreenshotEvery = 1'000'000;
 
 std::string Shortest(double v) {
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    return zk::ShortestText(v);
 }
 }  // namespace
 

@@ -13,7 +13,6 @@
 // its field at the construction value, is logged with its key, and the rest
 // of the record is kept; the stored text is then kept aside by zk::Prefs so
 // nothing the player had is lost.
-#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,6 +22,7 @@
 
 #include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
 
 namespace zarvik {
@@ -90,10 +90,7 @@ private:
     // 0.6000000238418579); the shortest text that reads back as the same
     // float keeps the record as people would write it.
     static double ShortestDouble(float value) {
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-        *result.ptr = '\0';
-        return std::strtod(buffer, nullptr);
+        return std::strtod(zk::ShortestText(value).c_str(), nullptr);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "game/app/UserData.h"
 
-#include <charconv>
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/math/Random.h"
 #include "game/app/SaveDataUtil.h"
 
@@ -30,12 +30,6 @@ void DrawGroup(std::string& group, const std::vector<std::string>& candidates) {
     if (candidates.empty()) return;
     group = candidates[static_cast<std::size_t>(
         zk::Random::Range(0, static_cast<int>(candidates.size())))];
-}
-
-std::string ShortestText(double value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -105,8 +99,8 @@ bool UserData::RequestInterstitial() const {
     double elapsed = std::chrono::duration<double>(Now() - interstitialTime).count();
     bool due = elapsed > static_cast<double>(interstitialDuration);
     zk::Log::Editor("[GameData.RequestInterstitial] " + std::string(due ? "True" : "False") +
-                    " = " + ShortestText(elapsed) + " > " +
-                    ShortestText(static_cast<double>(interstitialDuration)));
+                    " = " + zk::ShortestText(elapsed) + " > " +
+                    zk::ShortestText(static_cast<double>(interstitialDuration)));
     return due;
 }
 

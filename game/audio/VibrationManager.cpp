@@ -8,7 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#ifdef __EMSCRIPTEN__
+#include "game/audio/WebVibratorBridge.h"
+#else
 #include "game/audio/SdlVibratorBridge.h"
+#endif
 #include "game/audio/UserSwitches.h"
 
 namespace zarvik {
@@ -43,8 +47,12 @@ private:
 
 VibratorBridge& VibrationManager::bridge() {
     if (!bridge_) {
-        static std::shared_ptr<VibratorBridge> desktop = std::make_shared<SdlVibratorBridge>();
-        bridge_ = desktop;
+#ifdef __EMSCRIPTEN__
+        static std::shared_ptr<VibratorBridge> platform = std::make_shared<WebVibratorBridge>();
+#else
+        static std::shared_ptr<VibratorBridge> platform = std::make_shared<SdlVibratorBridge>();
+#endif
+        bridge_ = platform;
     }
     return *bridge_;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/render/Mesh.h"
 
 namespace zarvik {
@@ -20,9 +21,9 @@ using zk::Vector3;
 
 bool ParseFloat(std::string_view& s, float& out) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (r.ec != std::errc()) return false;
-    s.remove_prefix(size_t(r.ptr - s.data()));
+    const size_t n = zk::ParseNumber(s, out);
+    if (n == 0) return false;
+    s.remove_prefix(n);
     return true;
 }
 
@@ -60,7 +61,8 @@ std::shared_ptr<zk::Mesh> ObjFileReader::Parse(std::string_view text, std::strin
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         if (line.empty() || line.front() == '#') continue;
         size_t sp = line.find_first_of(" \t");
         std::string_view key = line.substr(0, sp);

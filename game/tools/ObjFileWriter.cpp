@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/NumberText.h"
 #include "engine/render/Mesh.h"
 
 namespace zarvik {
@@ -9,9 +10,7 @@ namespace zarvik {
 namespace {
 
 void Number(std::string& out, float value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::fixed, 8);
-    out.append(buf, r.ptr);
+    out += zk::FixedText(double(value), 8);
 }
 
 void Index(std::string& out, size_t value) {
@@ -24,9 +23,9 @@ void Index(std::string& out, size_t value) {
 
 std::string ObjFileWriter::ToText(const zk::Mesh& mesh, int subMeshIndex) {
     static const std::vector<uint32_t> none;
-    const auto& indices =
-        subMeshIndex >= 0 && subMeshIndex < mesh.subMeshCount() ? mesh.GetTriangles(subMeshIndex)
-                                                                : none;
+    const auto& indices = subMeshIndex >= 0 && subMeshIndex < mesh.subMeshCount()
+                              ? mesh.GetTriangles(subMeshIndex)
+                              : none;
     return ToText(mesh.vertices(), mesh.uv(), mesh.normals(), indices);
 }
 
