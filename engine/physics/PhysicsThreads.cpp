@@ -32,6 +32,9 @@ int PhysicsThreads::count() {
 }
 
 int PhysicsThreads::DefaultCount() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the browser build has no threads (see cmake/ZkWeb.cmake)
+#endif
     const int hardware = int(std::thread::hardware_concurrency());
     return std::clamp(hardware, 1, 4);
 }
