@@ -47,7 +47,7 @@ status=0
 for i in "${!pids[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then result=clean; else result="FOUND A CRASH (see $out/$t.log)"; status=1; fi
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo '?')
+  execs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo '?')
   echo "$t: $execs executions in ${seconds}s, $result"
 done
 exit $status

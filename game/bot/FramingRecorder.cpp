@@ -49,7 +49,38 @@ void FramingRecorder::OnPostLateUpdate() {
         top = std::max(top, v.y);
         bottom = std::min(bottom, v.y);
     }
-    if (top > bottom && highest - lowest > kStandingSpan) s.heights.push_back(top - bottom);
+    if (top > bottom && highest - lowest > kStandingSpan) s.AddHeight(top - bottom);
+}
+
+void FramingRecorder::Stats::AddHeight(float share) {
+    const int bin = std::clamp(static_cast<int>(share / kHeightBinWidth), 0, kHeightBins - 1);
+    ++heightBins[static_cast<size_t>(bin)];
+    heightMin = heightCount ? std::min(heightMin, share) : share;
+    ++heightCount;
+}
+
+void FramingRecorder::Stats::Merge(const Stats& other) {
+    frames += other.frames;
+    outsideFrames += other.outsideFrames;
+    hipsYMin = std::min(hipsYMin, other.hipsYMin);
+    hipsYMax = std::max(hipsYMax, other.hipsYMax);
+    if (other.heightCount)
+        heightMin = heightCount ? std::min(heightMin, other.heightMin) : other.heightMin;
+    heightCount += other.heightCount;
+    for (size_t i = 0; i < heightBins.size(); ++i) heightBins[i] += other.heightBins[i];
+}
+
+float FramingRecorder::Stats::HeightAt(double q) const {
+    if (heightCount == 0) return 0;
+    // The same rank a sorted list would be read at.
+    const auto rank = static_cast<int64_t>(q * static_cast<double>(heightCount - 1));
+    if (rank == 0) return heightMin;
+    int64_t seen = 0;
+    for (size_t i = 0; i < heightBins.size(); ++i) {
+        seen += heightBins[i];
+        if (seen > rank) return (static_cast<float>(i) + 0.5f) * kHeightBinWidth;
+    }
+    return (kHeightBins - 0.5f) * kHeightBinWidth;
 }
 
 namespace {
@@ -60,14 +91,9 @@ nlohmann::ordered_json Summary(const FramingRecorder::Stats& s) {
     j["outsideFrames"] = s.outsideFrames;
     j["hipsYMin"] = s.frames ? s.hipsYMin : 0;
     j["hipsYMax"] = s.frames ? s.hipsYMax : 0;
-    std::vector<float> h = s.heights;
-    std::sort(h.begin(), h.end());
-    auto at = [&](double q) {
-        return h.empty() ? 0.0f : h[static_cast<size_t>(q * static_cast<double>(h.size() - 1))];
-    };
-    j["heightMin"] = at(0);
-    j["heightP5"] = at(0.05);
-    j["heightMedian"] = at(0.5);
+    j["heightMin"] = s.HeightAt(0);
+    j["heightP5"] = s.HeightAt(0.05);
+    j["heightMedian"] = s.HeightAt(0.5);
     return j;
 }
 
@@ -78,11 +104,7 @@ nlohmann::ordered_json FramingRecorder::ToJson() const {
     nlohmann::ordered_json perLevel = nlohmann::ordered_json::object();
     for (const auto& [name, s] : levels_) {
         perLevel[name] = Summary(s);
-        all.frames += s.frames;
-        all.outsideFrames += s.outsideFrames;
-        all.hipsYMin = std::min(all.hipsYMin, s.hipsYMin);
-        all.hipsYMax = std::max(all.hipsYMax, s.hipsYMax);
-        all.heights.insert(all.heights.end(), s.heights.begin(), s.heights.end());
+        all.Merge(s);
     }
     nlohmann::ordered_json out = Summary(all);
     out["levels"] = std::move(perLevel);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes every level (assets/Levels/<name>.json) and the main level table
-(assets/LevelTables/Main.json). Levels are plain scene data.
+(assets/LevelTables/Main.json), and points the boot scene's own table
+(assets/scenes/Boot.json, what a plain start plays) at the same order. Levels
+are plain scene data.
 
 Layout:
   common.py     shared pieces: arena walls, camera rig, player and enemy
@@ -18,6 +20,7 @@ its level names where they belong in MAIN.
 Run: python3 tools/levelgen/make_levels.py"""
 import json
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -56,6 +59,22 @@ def write_json(path, data):
         f.write("\n")
 
 
+# The boot scene is written by hand; only its level list follows MAIN, so the
+# rest of the file (and its layout) is left as it is.
+BOOT_TABLE = re.compile(r'("type": "LevelTable",\s*"levelNames": )\[[^\]]*\]')
+
+
+def write_boot_table(names):
+    path = os.path.join(ROOT, "scenes", "Boot.json")
+    with open(path) as f:
+        text = f.read()
+    text, count = BOOT_TABLE.subn(lambda m: m.group(1) + json.dumps(names), text)
+    if count != 1:
+        sys.exit("%s: expected one LevelTable with levelNames, found %d" % (path, count))
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def main():
     levels = {}
     for family in FAMILIES:
@@ -81,6 +100,7 @@ def main():
     write_json(os.path.join(ROOT, "LevelTables", "Main.json"),
                {"name": "Main", "components": [
                    {"type": "LevelTable", "levelNames": ["Levels/" + n for n in MAIN]}]})
+    write_boot_table(["Levels/" + n for n in MAIN])
 
 
 if __name__ == "__main__":
