@@ -3,11 +3,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegistrationPass.h"
 
 namespace zk {
 
 void RegisterAudioModule() {
+    RegistrationPass pass(RegisterAudioModule);
+    if (pass.ranBefore()) return;
+    RegisterCoreModule();
     ComponentRegistry::Register<AudioSource>();
     Assets::RegisterLoader<AudioClip>({".wav"},
                                       [](const std::filesystem::path& file,

@@ -1,6 +1,6 @@
 #pragma once
-// Component types by name, for scene files. Each module registers its types
-// once at start-up (an explicit list, so the linker can never drop one).
+// Component types by name, for scene files. Each library registers its own
+// in its one registration function (see RegistrationPass.h).
 #include <string_view>
 
 #include "engine/core/ComponentType.h"

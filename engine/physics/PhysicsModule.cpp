@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsModule.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -14,6 +16,9 @@
 namespace zk {
 
 void RegisterPhysicsModule() {
+    RegistrationPass pass(RegisterPhysicsModule);
+    if (pass.ranBefore()) return;
+    RegisterCoreModule();
     ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
 #include "engine/render/AssetLoaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -17,6 +19,9 @@
 namespace zk {
 
 void RegisterRenderModule() {
+    RegistrationPass pass(RegisterRenderModule);
+    if (pass.ranBefore()) return;
+    RegisterCoreModule();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<Skybox>();
@@ -30,10 +35,8 @@ void RegisterRenderModule() {
     // Built-in meshes, by name for scene files. Held here as well so that
     // Assets::UnloadUnused never drops them (there is no file to reload from).
     static const std::vector<std::pair<const char*, std::shared_ptr<Mesh>>> builtins = {
-        {"Builtin/Cube", Primitives::Cube()},
-        {"Builtin/Plane", Primitives::Plane(10, 10)},
-        {"Builtin/Quad", Primitives::Quad()},
-        {"Builtin/Sphere", Primitives::Sphere()},
+        {"Builtin/Cube", Primitives::Cube()},         {"Builtin/Plane", Primitives::Plane(10, 10)},
+        {"Builtin/Quad", Primitives::Quad()},         {"Builtin/Sphere", Primitives::Sphere()},
         {"Builtin/Cylinder", Primitives::Cylinder()},
     };
     for (auto& [name, mesh] : builtins) {

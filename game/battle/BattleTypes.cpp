@@ -1,7 +1,13 @@
 #include "game/battle/BattleTypes.h"
 
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
-#include "game/app/CameraManageer.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/app/AppTypes.h"
+#include "game/audio/AudioComponents.h"
 #include "game/battle/Level.h"
 #include "game/battle/LevelScript.h"
 #include "game/battle/ZarvikCamera.h"
@@ -12,10 +18,22 @@
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikPlayerSpawner.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/human/RagdollDriveTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace zarvik {
 
 void RegisterBattleTypes() {
+    zk::RegistrationPass pass(RegisterBattleTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterCameraComponents();
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterRenderModule();
+    RegisterAppTypes();
+    RegisterAudioComponents();
+    RegisterRagdollDriveTypes();
+    RegisterUiTypes();
     using zk::ComponentRegistry;
     ComponentRegistry::Register<Level>();
     ComponentRegistry::Register<LevelScript>();
@@ -27,7 +45,6 @@ void RegisterBattleTypes() {
     ComponentRegistry::Register<ZarvikEnemySpawner>();
     ComponentRegistry::Register<ZarvikCamera>();
     ComponentRegistry::Register<ZarvikCameraTarget>();
-    ComponentRegistry::Register<CameraManageer>();
 }
 
 }  // namespace zarvik

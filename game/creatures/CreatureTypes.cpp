@@ -1,18 +1,37 @@
 #include "game/creatures/CreatureTypes.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/app/AppTypes.h"
 #include "game/app/Registries.h"
+#include "game/battle/BattleTypes.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
 #include "game/creatures/ZarvikLight.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
 #include "game/effects/EffectActions.h"
+#include "game/effects/EffectTypes.h"
+#include "game/human/HumanTypes.h"
 
 namespace zarvik {
 
 void RegisterCreatureTypes() {
+    zk::RegistrationPass pass(RegisterCreatureTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterAudioModule();
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterRenderModule();
+    RegisterAppTypes();
+    RegisterBattleTypes();
+    RegisterEffectTypes();
+    RegisterHumanTypes();
     zk::ComponentRegistry::Register<ZarvikOilDrum>();
     zk::ComponentRegistry::Register<EnemyUnitOilDrum>();
     zk::ComponentRegistry::Register<ZarvikLight>();

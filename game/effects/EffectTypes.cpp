@@ -1,6 +1,14 @@
 #include "game/effects/EffectTypes.h"
 
+#include "engine/audio/AudioModule.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/app/AppTypes.h"
+#include "game/audio/AudioComponents.h"
 #include "game/effects/BloodMarks.h"
 #include "game/effects/BloodSplatter.h"
 #include "game/effects/EffectAction.h"
@@ -19,6 +27,15 @@
 namespace zarvik {
 
 void RegisterEffectTypes() {
+    zk::RegistrationPass pass(RegisterEffectTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterAudioModule();
+    zk::RegisterCameraComponents();
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterRenderModule();
+    RegisterAppTypes();
+    RegisterAudioComponents();
     using zk::ComponentRegistry;
     ComponentRegistry::Register<BloodMarks>();
     ComponentRegistry::Register<BloodSplatter>();

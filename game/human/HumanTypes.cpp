@@ -1,7 +1,16 @@
 #include "game/human/HumanTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/app/AppTypes.h"
+#include "game/audio/AudioComponents.h"
+#include "game/battle/BattleTypes.h"
+#include "game/effects/EffectTypes.h"
 #include "game/human/IgnoreCollision.h"
+#include "game/human/RagdollDriveTypes.h"
 #include "game/human/RigidbodyEvent.h"
 #include "game/human/SkinnedMeshBoneReplacer.h"
 #include "game/human/SkinnedMeshBounds.h"
@@ -13,10 +22,24 @@
 #include "game/human/ZarvikHuman.h"
 #include "game/human/ZarvikHumanRenderer.h"
 #include "game/human/ZarvikSword.h"
+#include "game/input/InputTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace zarvik {
 
 void RegisterHumanTypes() {
+    zk::RegistrationPass pass(RegisterHumanTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterRenderModule();
+    RegisterAppTypes();
+    RegisterAudioComponents();
+    RegisterBattleTypes();
+    RegisterEffectTypes();
+    RegisterInputTypes();
+    RegisterRagdollDriveTypes();
+    RegisterUiTypes();
     zk::ComponentRegistry::Register<ZarvikHuman>();
     zk::ComponentRegistry::Register<TwoBoneIk>();
     zk::ComponentRegistry::Register<IgnoreCollision>();

@@ -1,6 +1,11 @@
 #include "game/levels/LevelTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "game/battle/BattleTypes.h"
+#include "game/creatures/CreatureTypes.h"
 #include "game/levels/Level_Missile.h"
 #include "game/levels/Level_OilDrum.h"
 #include "game/levels/TimedLevelResult.h"
@@ -8,6 +13,12 @@
 namespace zarvik {
 
 void RegisterLevelTypes() {
+    zk::RegistrationPass pass(RegisterLevelTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    RegisterBattleTypes();
+    RegisterCreatureTypes();
     zk::ComponentRegistry::Register<TimedLevelResult>();
     zk::ComponentRegistry::Register<Level_OilDrum>();
     zk::ComponentRegistry::Register<Level_Missile>();

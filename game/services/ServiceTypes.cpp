@@ -1,6 +1,11 @@
 #include "game/services/ServiceTypes.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/ui/UiModule.h"
+#include "game/app/AppTypes.h"
 #include "game/services/ByteBrewManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/MaxSdkManager.h"
@@ -15,6 +20,12 @@
 namespace zarvik {
 
 void RegisterServiceTypes() {
+    zk::RegistrationPass pass(RegisterServiceTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterAudioModule();
+    zk::RegisterCoreModule();
+    zk::RegisterUiModule();
+    RegisterAppTypes();
     using zk::ComponentRegistry;
     ComponentRegistry::Register<FirebaseManager>();
     ComponentRegistry::Register<ByteBrewManager>();

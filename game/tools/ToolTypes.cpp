@@ -1,6 +1,14 @@
 #include "game/tools/ToolTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "game/app/AppTypes.h"
+#include "game/battle/BattleTypes.h"
+#include "game/human/RagdollDriveTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/tools/AimShoot.h"
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/ObjFileReader.h"
@@ -12,6 +20,15 @@
 namespace zarvik {
 
 void RegisterToolTypes() {
+    zk::RegistrationPass pass(RegisterToolTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterRenderModule();
+    RegisterAppTypes();
+    RegisterBattleTypes();
+    RegisterInputTypes();
+    RegisterRagdollDriveTypes();
     zk::ComponentRegistry::Register<RagdollCreator>();
     zk::ComponentRegistry::Register<MeshCutterV1>();
     zk::ComponentRegistry::Register<AimShoot>();

@@ -1,6 +1,14 @@
 #include "game/ui/UiTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/RegistrationPass.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/app/AppTypes.h"
+#include "game/audio/AudioComponents.h"
+#include "game/effects/EffectTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/UiClearLevel.h"
 #include "game/ui/UiDragHint.h"
@@ -16,6 +24,15 @@
 namespace zarvik {
 
 void RegisterUiTypes() {
+    zk::RegistrationPass pass(RegisterUiTypes);
+    if (pass.ranBefore()) return;
+    zk::RegisterCoreModule();
+    zk::RegisterPhysicsModule();
+    zk::RegisterUiModule();
+    RegisterAppTypes();
+    RegisterAudioComponents();
+    RegisterEffectTypes();
+    RegisterInputTypes();
     using zk::ComponentRegistry;
     ComponentRegistry::Register<ZarvikUi>();
     ComponentRegistry::Register<UiButton>();

@@ -62,10 +62,6 @@ BattleWorld::BattleWorld(const std::string& levelJson, int userLevel) {
     zk::Assets::AddSearchRoot(std::string(ZK_SOURCE_DIR) + "/tests/fixtures/assets");
     RegisterGameTypes();
     RegisterFixtureTypes();
-    // Modules whose start-up registration is not in the program yet.
-    zk::RegisterUiModule();
-    zk::RegisterPhysicsModule();
-    zk::ComponentRegistry::Register<ObjectsManager>();
     zk::Screen::SetNativeSize(1080, 1920);
     world.MakeActive();
 

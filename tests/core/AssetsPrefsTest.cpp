@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefab.h"
@@ -30,7 +31,7 @@ TEST(Assets, RefusesNamesThatLeaveTheRoot) {
     std::ofstream(root / "Levels" / "One.json") << R"({"name": "One"})";
     std::ofstream(root.parent_path() / "secret.json") << R"({"name": "Secret"})";
     Assets::SetRoot(root);
-    SceneSerializer::RegisterPrefabLoader();
+    RegisterCoreModule();
 
     struct Case {
         const char* name;
@@ -64,7 +65,7 @@ TEST(Assets, NestedPrefabOverrides) {
     std::ofstream(root / "Level.json")
         << R"({"name": "Level", "children": [{"prefab": "Unit", "name": "Enemy", "position": [3,0,0]}]})";
     Assets::SetRoot(root);
-    SceneSerializer::RegisterPrefabLoader();
+    RegisterCoreModule();
     auto level = Assets::Load<Prefab>("Level");
     ASSERT_TRUE(level);
     Transform* enemy = level->root->transform().Find("Enemy");

@@ -12,6 +12,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneSerializer.h"
@@ -150,8 +151,7 @@ TEST_F(HostileData, NestingIsBounded) {
     tall += "{}";
     for (int i = 0; i < 120; ++i) tall += "]}";
     EXPECT_TRUE(SceneSerializer::BuildSceneText(tall, "tall.json").empty());
-    EXPECT_NE(Errors().find("children nested more than 100 deep"), std::string::npos)
-        << Errors();
+    EXPECT_NE(Errors().find("children nested more than 100 deep"), std::string::npos) << Errors();
 }
 
 TEST_F(HostileData, PrefabCyclesAreReported) {
@@ -161,10 +161,11 @@ TEST_F(HostileData, PrefabCyclesAreReported) {
     std::ofstream(root / "P" / "A.json") << R"({"name": "A", "children": [{"prefab": "P/B"}]})";
     std::ofstream(root / "P" / "B.json") << R"({"name": "B", "children": [{"prefab": "P/A"}]})";
     std::ofstream(root / "P" / "Self.json") << R"({"children": [{"prefab": "P/Self"}]})";
-    std::ofstream(root / "P" / "Fine.json") << R"({"name": "Fine", "children": [{"prefab": "P/Leaf"}]})";
+    std::ofstream(root / "P" / "Fine.json")
+        << R"({"name": "Fine", "children": [{"prefab": "P/Leaf"}]})";
     std::ofstream(root / "P" / "Leaf.json") << R"({"name": "Leaf"})";
     Assets::SetRoot(root);
-    SceneSerializer::RegisterPrefabLoader();
+    RegisterCoreModule();
 
     EXPECT_EQ(Assets::Load<Prefab>("P/A"), nullptr);
     EXPECT_NE(Errors().find("prefab cycle: P/A -> P/B -> P/A"), std::string::npos) << Errors();

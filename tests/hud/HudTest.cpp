@@ -57,10 +57,6 @@ protected:
         zk::Prefs::Reload();
         zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
         RegisterGameTypes();
-        // Modules whose start-up registration is not in the program yet.
-        zk::RegisterUiModule();
-        zk::RegisterPhysicsModule();
-        zk::ComponentRegistry::Register<ObjectsManager>();
         zk::Screen::SetNativeSize(1080, 1920);
         world_.MakeActive();
         input_ = world_.AddSystem<zk::InputSystem>();

@@ -42,15 +42,7 @@ void RegisterOnce() {
     if (done) return;
     done = true;
     zk::Assets::SetRoot(ZK_SOURCE_DIR "/assets");
-    zk::SceneSerializer::RegisterPrefabLoader();
-    zk::RegisterRenderModule();
-    zk::RegisterPhysicsModule();
-    RegisterRagdollDriveTypes();
     RegisterHumanTypes();
-    zk::ComponentRegistry::Register<ZarvikPlayer>();
-    zk::ComponentRegistry::Register<ZarvikEnemy>();
-    zk::ComponentRegistry::Register<ObjectsManager>();
-    RegisterEffectTypes();
 }
 
 zarvik::ZarvikHuman* MakeHuman(zk::World& world, zk::GameObject* parent) {

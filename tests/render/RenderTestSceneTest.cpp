@@ -34,9 +34,7 @@ struct SceneRun {
 void RunScene(SceneRun& run, Window& window, int frames) {
     Assets::Clear();
     Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
-    RegisterRenderModule();
     RegisterUiModule();
-    SceneSerializer::RegisterPrefabLoader();
     auto text = Assets::ReadText("scenes/render_test.json");
     ASSERT_TRUE(text.has_value());
     auto roots = SceneSerializer::BuildScene(Json::parse(*text), "scenes/render_test");

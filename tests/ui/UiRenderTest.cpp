@@ -101,9 +101,7 @@ struct HudScene {
         Screen::SetNativeSize(540, 960);
         Assets::Clear();
         Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
-        RegisterRenderModule();
         RegisterUiModule();
-        SceneSerializer::RegisterPrefabLoader();
         auto text = Assets::ReadText("scenes/ui_test.json");
         ASSERT_TRUE(text.has_value());
         auto roots = SceneSerializer::BuildScene(Json::parse(*text), "scenes/ui_test");

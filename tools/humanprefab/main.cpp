@@ -28,13 +28,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[1];
     zk::Assets::SetRoot(assets);
-    zk::SceneSerializer::RegisterPrefabLoader();
-    zk::RegisterRenderModule();
-    zk::RegisterPhysicsModule();
-    zarvik::RegisterRagdollDriveTypes();
     zarvik::RegisterHumanTypes();
     zarvik::RegisterToolTypes();
-    zarvik::RegisterEffectTypes();
 
     std::vector<humanprefab::RigBone> rig = humanprefab::LoadRig(assets / "Characters/Human.glb");
     humanprefab::HumanOptions options;

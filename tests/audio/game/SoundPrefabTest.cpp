@@ -18,9 +18,7 @@ namespace {
 TEST(SoundPrefab, EveryRequestedEffectIsHeard) {
     const auto assets = std::filesystem::path(ZK_SOURCE_DIR) / "assets";
     zk::Assets::SetRoot(assets);
-    zk::RegisterAudioModule();
     RegisterAudioComponents();
-    zk::SceneSerializer::RegisterPrefabLoader();
     zk::AudioDevice& device = zk::Audio::Open(zk::AudioBackend::Loopback);
     device.SetRecording(true);
 

@@ -35,9 +35,7 @@ int main(int argc, char** argv) {
             scene = a;
     }
     zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
-    zk::RegisterRenderModule();
     zk::RegisterUiModule();
-    zk::SceneSerializer::RegisterPrefabLoader();
     auto text = zk::Assets::ReadText(scene + ".json");
     if (!text) {
         std::fprintf(stderr, "no scene %s\n", scene.c_str());

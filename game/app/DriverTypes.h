@@ -1,0 +1,5 @@
+#pragma once
+namespace zarvik {
+/// Registers the app driver and the level table.
+void RegisterDriverTypes();
+}  // namespace zarvik
