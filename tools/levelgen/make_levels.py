@@ -29,12 +29,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arena  # noqa: E402
 import drums  # noqa: E402
+import hudkit  # noqa: E402
 import swordsman  # noqa: E402
 import textures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 FAMILIES = [swordsman, drums]
+
+# Levels for tests and screenshots only, written under tests/fixtures/assets
+# (each with a one-level table of its own name).
+FIXTURES = [hudkit]
+FIXTURE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                            "fixtures", "assets")
 
 # The order players meet the levels in.
 MAIN = [
@@ -97,6 +104,13 @@ def main():
     for name in MAIN:
         scene = {k: v for k, v in levels[name].items() if k != "arena"}
         write_json(os.path.join(ROOT, "Levels", name + ".json"), scene)
+    for family in FIXTURES:
+        for lv in family.levels():
+            scene = {k: v for k, v in lv.items() if k != "arena"}
+            write_json(os.path.join(FIXTURE_ROOT, "Levels", lv["name"] + ".json"), scene)
+            write_json(os.path.join(FIXTURE_ROOT, "LevelTables", lv["name"] + ".json"),
+                       {"name": lv["name"], "components": [
+                           {"type": "LevelTable", "levelNames": ["Levels/" + lv["name"]]}]})
     write_json(os.path.join(ROOT, "LevelTables", "Main.json"),
                {"name": "Main", "components": [
                    {"type": "LevelTable", "levelNames": ["Levels/" + n for n in MAIN]}]})

@@ -37,6 +37,18 @@ float Hand(Vector2 p, float& shade) {
     return std::min(hand, cuff);
 }
 
+// Signed distance to the edge arrow: a broad head pointing down (-y, the
+// direction UiScreenEdgeIndicator lays along its target) on a short stem.
+float Arrow(Vector2 p) {
+    // The head: a triangle with its tip at (0.5, 0.08), edges by their normals.
+    const Vector2 q{std::fabs(p.x - 0.5f), p.y};
+    const float slant = (q.x * 0.82f - (q.y - 0.08f) * 0.57f);  // the two sides
+    const float top = q.y - 0.58f;                              // the flat back
+    const float head = std::max(slant, top);
+    const float stem = RoundBox(p, {0.5f, 0.72f}, {0.11f, 0.17f}, 0.05f);
+    return std::min(head, stem);
+}
+
 float Smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -72,8 +84,30 @@ zk::ImageData DrawHand(int size) {
     return img;
 }
 
+zk::ImageData DrawArrow(int size) {
+    zk::ImageData img{size, size, std::vector<zk::Color32>(static_cast<size_t>(size) * size)};
+    const float px = 1.0f / static_cast<float>(size);
+    const float outline = 0.035f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Vector2 p{(static_cast<float>(x) + 0.5f) * px,
+                            (static_cast<float>(y) + 0.5f) * px};
+            const float d = Arrow(p) + outline;  // the rim sits inside the picture
+            const float cover = 1 - Smooth(-px, px, d - outline);
+            const float fill = 1 - Smooth(-px, px, d);
+            // White over a dark rim; the tint of the Image colours the white.
+            const auto mix = [&](uint8_t dark) {
+                return static_cast<uint8_t>(std::lround(dark + (255 - dark) * fill));
+            };
+            img.pixels[static_cast<size_t>(y) * size + x] = zk::Color32(
+                mix(20), mix(24), mix(38), static_cast<uint8_t>(std::lround(255 * cover)));
+        }
+    }
+    return img;
+}
+
 std::vector<std::pair<std::string, zk::ImageData>> BuildUiArt() {
-    return {{"Prefabs/ZarvikUi_Hand", DrawHand(256)}};
+    return {{"Prefabs/ZarvikUi_Hand", DrawHand(256)}, {"Prefabs/ZarvikUi_Arrow", DrawArrow(128)}};
 }
 
 }  // namespace uiart

@@ -15,6 +15,8 @@ namespace uiart {
 inline constexpr zk::Vector2 kHandFingertip{0.42f, 0.96f};
 
 zk::ImageData DrawHand(int size);
+/// The screen-edge arrow, pointing down the picture (-y).
+zk::ImageData DrawArrow(int size);
 /// Every picture: asset name ("Prefabs/ZarvikUi_Hand") and image.
 std::vector<std::pair<std::string, zk::ImageData>> BuildUiArt();
 
