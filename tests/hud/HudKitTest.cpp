@@ -10,13 +10,9 @@
 #include <string>
 
 #include "engine/core/Assets.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneSerializer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/ui/UiModule.h"
-#include "game/GameTypes.h"
 #include "game/app/ObjectsManager.h"
 #include "game/ui/Billboard.h"
 #include "game/ui/ShopWindow.h"
@@ -25,6 +21,7 @@
 #include "game/ui/UiScreenEdgeIndicator.h"
 #include "game/ui/UiSelectItem.h"
 #include "game/ui/UiSelectWindow.h"
+#include "game/ui/UiTypes.h"
 
 namespace zarvik {
 namespace {
@@ -127,10 +124,7 @@ class HudKit : public testing::Test {
 protected:
     void SetUp() override {
         zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        zk::RegisterUiModule();
-        zk::RegisterPhysicsModule();
-        zk::ComponentRegistry::Register<ObjectsManager>();
+        RegisterUiTypes();
         world_.MakeActive();
         zk::Time::SetTimeScale(1);
         auto node = zk::SceneSerializer::BuildNode(zk::Json::parse(kScene), "t");
