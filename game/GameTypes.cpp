@@ -3,6 +3,7 @@
 #include "engine/core/RegistrationPass.h"
 #include "game/app/DriverTypes.h"
 #include "game/levels/LevelTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/tools/ToolTypes.h"
 namespace zarvik {
 
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
     RegisterDriverTypes();
     RegisterLevelTypes();
     RegisterToolTypes();
+    RegisterSettingsTypes();
 }
 
 }  // namespace zarvik
