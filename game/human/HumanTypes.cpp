@@ -23,6 +23,7 @@
 #include "game/human/ZarvikHumanRenderer.h"
 #include "game/human/ZarvikSword.h"
 #include "game/input/InputTypes.h"
+#include "game/tools/RigTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace zarvik {
@@ -39,6 +40,7 @@ void RegisterHumanTypes() {
     RegisterEffectTypes();
     RegisterInputTypes();
     RegisterRagdollDriveTypes();
+    RegisterRigTypes();
     RegisterUiTypes();
     zk::ComponentRegistry::Register<ZarvikHuman>();
     zk::ComponentRegistry::Register<TwoBoneIk>();

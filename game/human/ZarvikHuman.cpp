@@ -56,63 +56,12 @@ float Frac(float v) {
     return v - std::floor(v);
 }
 
-struct Reweight {
-    zk::Color32 color;
-    const char* from;
-    const char* to;
-};
-
-constexpr zk::Color32 C(uint8_t r, uint8_t g, uint8_t b) {
-    return zk::Color32(r, g, b, 255);
-}
-
-// Per cut bone, the regions that change sides, in order.
-const Reweight kHeadCut[] = {{C(16, 0, 0), "mixamorig1:Neck", "mixamorig1:Head"},
-                             {C(16, 0, 0), "mixamorig1:Spine2", "mixamorig1:Head"},
-                             {C(32, 0, 0), "mixamorig1:Neck", "mixamorig1:Spine2"},
-                             {C(32, 0, 0), "mixamorig1:Head", "mixamorig1:Spine2"}};
-const Reweight kSpineCut[] = {{C(32, 0, 0), "mixamorig1:Hips", "mixamorig1:Spine1"},
-                              {C(48, 0, 0), "mixamorig1:Hips", "mixamorig1:Spine2"},
-                              {C(64, 0, 0), "mixamorig1:Spine", "mixamorig1:Hips"},
-                              {C(64, 0, 0), "mixamorig1:Spine1", "mixamorig1:Hips"}};
-const Reweight kLeftUpperArmCut[] = {{C(0, 16, 0), "mixamorig1:Spine1", "mixamorig1:LeftArm"},
-                                     {C(0, 16, 0), "mixamorig1:Spine2", "mixamorig1:LeftArm"},
-                                     {C(0, 16, 0), "mixamorig1:LeftShoulder", "mixamorig1:LeftArm"},
-                                     {C(32, 0, 0), "mixamorig1:LeftArm", "mixamorig1:Spine2"}};
-const Reweight kLeftLowerArmCut[] = {{C(0, 32, 0), "mixamorig1:LeftArm", "mixamorig1:LeftForeArm"},
-                                     {C(0, 16, 0), "mixamorig1:LeftForeArm", "mixamorig1:LeftArm"}};
-const Reweight kRightUpperArmCut[] = {
-    {C(0, 64, 0), "mixamorig1:Spine1", "mixamorig1:RightArm"},
-    {C(0, 64, 0), "mixamorig1:Spine2", "mixamorig1:RightArm"},
-    {C(0, 64, 0), "mixamorig1:RightShoulder", "mixamorig1:RightArm"},
-    {C(32, 0, 0), "mixamorig1:RightArm", "mixamorig1:Spine2"}};
-const Reweight kRightLowerArmCut[] = {
-    {C(0, 80, 0), "mixamorig1:RightArm", "mixamorig1:RightForeArm"},
-    {C(0, 64, 0), "mixamorig1:RightForeArm", "mixamorig1:RightArm"}};
-const Reweight kLeftUpperLegCut[] = {{C(64, 0, 0), "mixamorig1:LeftUpLeg", "mixamorig1:Hips"},
-                                     {C(0, 0, 16), "mixamorig1:Hips", "mixamorig1:LeftUpLeg"},
-                                     {C(0, 0, 16), "mixamorig1:RightUpLeg", "mixamorig1:LeftUpLeg"},
-                                     {C(0, 0, 48), "mixamorig1:LeftUpLeg", "mixamorig1:RightUpLeg"},
-                                     {C(48, 0, 0), "mixamorig1:LeftUpLeg", "mixamorig1:Spine1"}};
-const Reweight kLeftLowerLegCut[] = {{C(0, 0, 16), "mixamorig1:LeftLeg", "mixamorig1:LeftUpLeg"},
-                                     {C(0, 0, 32), "mixamorig1:LeftUpLeg", "mixamorig1:LeftLeg"}};
-const Reweight kRightUpperLegCut[] = {
-    {C(64, 0, 0), "mixamorig1:RightUpLeg", "mixamorig1:Hips"},
-    {C(0, 0, 48), "mixamorig1:Hips", "mixamorig1:RightUpLeg"},
-    {C(0, 0, 48), "mixamorig1:LeftUpLeg", "mixamorig1:RightUpLeg"},
-    {C(0, 0, 16), "mixamorig1:RightUpLeg", "mixamorig1:LeftUpLeg"},
-    {C(48, 0, 0), "mixamorig1:RightUpLeg", "mixamorig1:Spine1"}};
-const Reweight kRightLowerLegCut[] = {
-    {C(0, 0, 48), "mixamorig1:RightLeg", "mixamorig1:RightUpLeg"},
-    {C(0, 0, 64), "mixamorig1:RightUpLeg", "mixamorig1:RightLeg"}};
-
-template <size_t N>
-void Apply(SkinnedMeshWeight* weight, const Reweight (&calls)[N]) {
-    if (!weight) return;
-    for (const Reweight& r : calls) weight->Replace(r.color, r.from, r.to);
-}
-
 }  // namespace
+
+const std::array<const char*, ZarvikHuman::kRoleCount> ZarvikHuman::kRoleNames = {
+    "hips",     "head",          "spine",         "chest",     "leftUpperArm", "leftLowerArm",
+    "leftHand", "rightUpperArm", "rightLowerArm", "rightHand", "leftUpperLeg", "leftLowerLeg",
+    "leftFoot", "rightUpperLeg", "rightLowerLeg", "rightFoot"};
 
 ZarvikHuman::ZarvikHuman() {
     cameraTargetEnabled = true;
@@ -140,25 +89,6 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
 
     joints.clear();
     bodies.clear();
-    struct Named {
-        const char* name;
-        zk::Ref<RagdollJoint>* field;
-    } const named[] = {{"mixamorig1:Hips", &hips},
-                       {"mixamorig1:Head", &head},
-                       {"mixamorig1:Spine", &spine},
-                       {"mixamorig1:Spine1", &chest},
-                       {"mixamorig1:LeftArm", &leftUpperArm},
-                       {"mixamorig1:LeftForeArm", &leftLowerArm},
-                       {"mixamorig1:LeftHand", &leftHand},
-                       {"mixamorig1:RightArm", &rightUpperArm},
-                       {"mixamorig1:RightForeArm", &rightLowerArm},
-                       {"mixamorig1:RightHand", &rightHand},
-                       {"mixamorig1:LeftUpLeg", &leftUpperLeg},
-                       {"mixamorig1:LeftLeg", &leftLowerLeg},
-                       {"mixamorig1:LeftFoot", &leftFoot},
-                       {"mixamorig1:RightUpLeg", &rightUpperLeg},
-                       {"mixamorig1:RightLeg", &rightLowerLeg},
-                       {"mixamorig1:RightFoot", &rightFoot}};
     for (auto* j : gameObject().GetComponentsInChildren<RagdollJoint>(true)) {
         j->Init();
         if (j->rigidbody) {
@@ -166,9 +96,16 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
             bodies.emplace_back(j->rigidbody.get());
         }
         joints.emplace_back(j);
-        for (const Named& n : named)
-            if (j->gameObject().name() == n.name) *n.field = j;
     }
+    if (!rig) rig.Set(rig.name.empty() ? kDefaultRig : rig.name);
+    if (!rig) zk::Log::Error(std::string("[ZarvikHuman.Init] no rig table ") + rig.name);
+    rig_.Bind(rig.ptr, kRoleNames, joints);
+    alivePosture_ = rig_.PostureIndex("alive");
+    zk::Ref<RagdollJoint>* const byRole[kRoleCount] = {
+        &hips,     &head,          &spine,         &chest,     &leftUpperArm, &leftLowerArm,
+        &leftHand, &rightUpperArm, &rightLowerArm, &rightHand, &leftUpperLeg, &leftLowerLeg,
+        &leftFoot, &rightUpperLeg, &rightLowerLeg, &rightFoot};
+    for (int role = 0; role < kRoleCount; ++role) *byRole[role] = rig_.joint(role);
     if (hips) hipsBody = hips->rigidbody.get();
     foots.clear();
     foots.emplace_back(leftLowerLeg.get());
@@ -305,13 +242,14 @@ bool ZarvikHuman::RightArmCut() const {
     return IsCut(rightUpperArm.get()) || IsCut(rightLowerArm.get()) || IsCut(rightHand.get());
 }
 
+RigBinding::RoleMask ZarvikHuman::CutMask() const {
+    RigBinding::RoleMask mask = 0;
+    for (const auto& c : cutBones) mask |= rig_.Bit(c.get());
+    return mask;
+}
+
 bool ZarvikHuman::IsCuttable(const RagdollJoint* joint) const {
-    if (!joint) return false;
-    for (const RagdollJoint* c : {head.get(), spine.get(), leftUpperArm.get(), leftLowerArm.get(),
-                                  rightUpperArm.get(), rightLowerArm.get(), leftUpperLeg.get(),
-                                  leftLowerLeg.get(), rightUpperLeg.get(), rightLowerLeg.get()})
-        if (c == joint) return true;
-    return false;
+    return rig_.Cuttable(joint);
 }
 
 void ZarvikHuman::ManualFixedUpdate() {
@@ -335,82 +273,24 @@ void ZarvikHuman::ManualFixedUpdate() {
 }
 
 void ZarvikHuman::UpdateJoint() {
-    const bool spineCut = IsCut(spine.get());
-    const bool rightLegCut = IsCut(rightUpperLeg.get()) || IsCut(rightLowerLeg.get());
-    auto disableCollider = [](RagdollJoint* j) {
-        if (j->collider && j->collider->enabled()) j->collider->SetEnabled(false);
-    };
-    for (auto& ref : joints) {
-        RagdollJoint* j = ref.get();
-        if (!j) continue;
-        j->ResetJoint();
-        if (j == hips.get()) {
-            if (killed) continue;
-            if (player) {
-                if (rideHorse) j->SetJointRotDrive(15000, 0, 10000);
-                j->SetPidRot(10000, 0, 0);
-                UpdateRot(j);
-            } else {
-                j->SetJointRotDrive(10000, 0, 10000);
-            }
-            if (!spineCut && sword && sword->pidPos && j->rigidbody)
-                j->rigidbody->AddForce(-sword->pidPos->force);
-        } else if (j == spine.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!spineCut) {
-                j->SetPidRot(10, 0, 100);
-                UpdateRot(j);
-            }
-        } else if (j == chest.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            j->SetPidRot(10, 0, 100);
+    for (auto& ref : joints)
+        if (ref) ref->ResetJoint();
+    // The hips carry the side's own drive and the sword's reaction; every
+    // other bone follows the rig's posture rows.
+    if (RagdollJoint* j = hips.get()) {
+        if (player) {
+            if (rideHorse) j->SetJointRotDrive(15000, 0, 10000);
+            j->SetPidRot(10000, 0, 0);
             UpdateRot(j);
-        } else if (j == head.get()) {
-            j->target = moveRoot.get();
-            j->SetJointRotMotion(Motion::Limited);
-            j->SetPidRot(100, 0, 10);
-            UpdateRot(j);
-        } else if (j == leftUpperArm.get() || j == rightUpperArm.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!IsCut(j)) {
-                j->SetJointRotDrive(100, 0, 100);
-                UpdateRot(j);
-            }
-        } else if (j == leftLowerArm.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!IsCut(leftUpperArm.get()) && !IsCut(leftLowerArm.get()))
-                j->SetJointRotDrive(100, 0, 100);
-        } else if (j == rightLowerArm.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!IsCut(rightUpperArm.get()) && !IsCut(rightLowerArm.get())) UpdateRot(j);
-        } else if (j == leftHand.get() || j == rightHand.get()) {
-            const bool left = j == leftHand.get();
-            const bool armCut = left ? IsCut(leftUpperArm.get()) || IsCut(leftLowerArm.get())
-                                     : IsCut(rightUpperArm.get()) || IsCut(rightLowerArm.get());
-            if (armCut) {
-                j->SetJointRotMotion(Motion::Free);
-            } else {
-                j->SetJointRotMotion(Motion::Locked);
-                UpdateRot(j);
-            }
-        } else if (j == leftUpperLeg.get() || j == rightUpperLeg.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!spineCut && !IsCut(j)) {
-                j->SetPidRot(100000, 0, 100);
-                UpdateRot(j);
-                disableCollider(j);
-            }
-        } else if (j == leftLowerLeg.get() || j == rightLowerLeg.get()) {
-            j->SetJointRotMotion(Motion::Limited);
-            if (!spineCut && !rightLegCut) {
-                j->SetPidRot(1000, 0, 100);
-                UpdateRot(j);
-                disableCollider(j);
-            }
-        } else if (j == leftFoot.get() || j == rightFoot.get()) {
-            j->SetJointRotMotion(rightLegCut ? Motion::Limited : Motion::Locked);
+        } else {
+            j->SetJointRotDrive(10000, 0, 10000);
         }
+        if (!IsCut(spine.get()) && sword && sword->pidPos && j->rigidbody)
+            j->rigidbody->AddForce(-sword->pidPos->force);
     }
+    // The head looks where the body walks.
+    if (head) head->target = moveRoot.get();
+    rig_.ApplyPosture(alivePosture_, CutMask(), [this](RagdollJoint* j) { UpdateRot(j); });
 }
 
 void ZarvikHuman::UpdateFootTarget(TwoBoneIk* ik, float phase) {
@@ -551,42 +431,16 @@ void ZarvikHuman::LandOnFloor(BloodSplatter* blood) const {
     if (blood && level_) blood->marks = BloodMarks::On(level_->gameObject());
 }
 
-void ZarvikHuman::Reweight(const RagdollJoint* joint) {
-    SkinnedMeshWeight* w = weight.get();
-    if (joint == head.get())
-        Apply(w, kHeadCut);
-    else if (joint == spine.get())
-        Apply(w, kSpineCut);
-    else if (joint == leftUpperArm.get())
-        Apply(w, kLeftUpperArmCut);
-    else if (joint == leftLowerArm.get())
-        Apply(w, kLeftLowerArmCut);
-    else if (joint == rightUpperArm.get())
-        Apply(w, kRightUpperArmCut);
-    else if (joint == rightLowerArm.get())
-        Apply(w, kRightLowerArmCut);
-    else if (joint == leftUpperLeg.get())
-        Apply(w, kLeftUpperLegCut);
-    else if (joint == leftLowerLeg.get())
-        Apply(w, kLeftLowerLegCut);
-    else if (joint == rightUpperLeg.get())
-        Apply(w, kRightUpperLegCut);
-    else if (joint == rightLowerLeg.get())
-        Apply(w, kRightLowerLegCut);
-}
-
 void ZarvikHuman::Cut(RagdollJoint* joint) {
     if (!IsCuttable(joint)) return;
     if (!IsCut(joint)) cutBones.emplace_back(joint);
-    if (joint == head.get()) SetKilled();
+    if (rig_.KillsAtOnce(joint)) SetKilled();
     if (level_) level_->Slow();
-    Reweight(joint);
+    rig_.Rebind(weight.get(), joint);
     // Blood pours from the wound of the limb that was cut.
     SpawnBlood(joint);
     joint->SetKilled();
-    const bool bothUpperLegs = IsCut(leftUpperLeg.get()) && IsCut(rightUpperLeg.get());
-    if (IsCut(head.get()) || IsCut(spine.get()) || (LeftArmCut() && RightArmCut()) || bothUpperLegs)
-        SetKilled();
+    if (rig_.KilledByCuts(CutMask())) SetKilled();
 }
 
 void ZarvikHuman::SetKilled() {

@@ -7,16 +7,23 @@
 // gains each physics step (the posture pass) and pushes the hips forward
 // while the body is slower than 1 m/s. The player's human also drives the
 // sword. Hits cut limbs: the joint is freed, the mesh region re-bound, blood
-// sprayed and, by the cut rules, the human dies.
+// sprayed and, by the cut rules, the human dies. Which bone plays which
+// role, the posture rows, the cut rules and the re-binding steps are the rig
+// table's (Characters/HumanRig, written by tools/chargen with the mesh).
 //
 // Needs: the unit base and level (battle), the pool and registries (app),
 // the stick and touch flags (input, ui), sounds (audio), curves (anim,
 // effects), physics, and the skinned body (render).
 #include <vector>
 
+#include <array>
+
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Assets.h"
 #include "game/app/IntState.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/human/RigBinding.h"
+#include "game/tools/RigTable.h"
 
 namespace zarvik {
 
@@ -35,6 +42,30 @@ class ZarvikHuman : public ZarvikUnit {
 public:
     enum class MoveState : int32_t { Stop = 0, Move = 1 };
     static constexpr int KilledState_Killed = 1;
+    /// The roles the code names, in the order of the rig binding.
+    enum Role : int {
+        kHips,
+        kHead,
+        kSpine,
+        kChest,
+        kLeftUpperArm,
+        kLeftLowerArm,
+        kLeftHand,
+        kRightUpperArm,
+        kRightLowerArm,
+        kRightHand,
+        kLeftUpperLeg,
+        kLeftLowerLeg,
+        kLeftFoot,
+        kRightUpperLeg,
+        kRightLowerLeg,
+        kRightFoot,
+        kRoleCount
+    };
+    static const std::array<const char*, kRoleCount> kRoleNames;
+    static constexpr const char* kDefaultRig = "Characters/HumanRig";
+
+    zk::Asset<RigTable> rig;  // empty: kDefaultRig
 
     zk::Ref<SkinnedMeshWeight> weight;
     std::vector<zk::Ref<ZarvikEye2>> eyes;
@@ -62,6 +93,7 @@ public:
         v("footCurveZ", footCurveZ);
         v("leftFootIk", leftFootIk);
         v("rightFootIk", rightFootIk);
+        v("rig", rig);
     }
 
     ZarvikHuman();
@@ -87,6 +119,9 @@ public:
     bool LeftArmCut() const;
     bool RightArmCut() const;
     bool IsCuttable(const RagdollJoint* joint) const;
+    const RigBinding& rigBinding() const { return rig_; }
+    /// The roles of the bones cut so far.
+    RigBinding::RoleMask CutMask() const;
     const IntState& moveState() const { return moveState_; }
     const IntState& killedState() const { return killedState_; }
     /// Footstep sounds requested since Init.
@@ -99,11 +134,12 @@ private:
     void UpdateJoint();
     void UpdateFootTarget(TwoBoneIk* ik, float phase);
     void PlayFootstep(ZarvikFootBody* foot);
-    void Reweight(const RagdollJoint* joint);
     void SpawnBlood(RagdollJoint* bone);
     void LandOnFloor(BloodSplatter* blood) const;
 
     zk::Ref<ZarvikLevel> level_;
+    RigBinding rig_;
+    int alivePosture_ = -1;
     IntState moveState_;
     IntState killedState_;
     zk::Ref<ZarvikFootBody> leftFootBody_, rightFootBody_;

@@ -16,6 +16,7 @@
 #include "game/tools/PlayerHandTarget.h"
 #include "game/tools/PlayerShootPos.h"
 #include "game/tools/RagdollCreator.h"
+#include "game/tools/RigTypes.h"
 
 namespace zarvik {
 
@@ -29,6 +30,7 @@ void RegisterToolTypes() {
     RegisterBattleTypes();
     RegisterInputTypes();
     RegisterRagdollDriveTypes();
+    RegisterRigTypes();
     zk::ComponentRegistry::Register<RagdollCreator>();
     zk::ComponentRegistry::Register<MeshCutterV1>();
     zk::ComponentRegistry::Register<AimShoot>();

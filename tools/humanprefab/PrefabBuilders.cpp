@@ -116,6 +116,7 @@ GameObject* BuildHuman(zk::World& world, const std::vector<RigBone>& rig,
     GameObject* root = world.CreateGameObject("ZarvikHuman");
     GameObject& human = *root;
     auto* unit = human.AddComponent<zarvik::ZarvikHuman>();
+    unit->rig.name = zarvik::ZarvikHuman::kDefaultRig;
 
     // Physical skeleton.
     BuildRig(rig, human);

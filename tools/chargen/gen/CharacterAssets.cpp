@@ -6,6 +6,7 @@
 #include "tools/chargen/gen/GlbBuilder.h"
 #include "tools/chargen/gen/HumanBody.h"
 #include "tools/chargen/gen/HumanRig.h"
+#include "tools/chargen/gen/HumanRigTable.h"
 #include "tools/chargen/gen/PropMeshes.h"
 
 namespace chargen {
@@ -98,6 +99,7 @@ std::vector<GeneratedFile> GenerateCharacterAssets() {
     return {
         {"Human.glb", BuildHumanGlb()},
         {"HumanRegions.json", text(BuildRegionTableJson())},
+        {"HumanRig.json", text(BuildHumanRigTable().ToJson())},
         {"Sword.glb", BuildSwordGlb()},
         {"Eye.glb", BuildEyeGlb()},
         {"Eyeball.glb", BuildEyePartGlb(eye.eyeball, "EyeWhite", {0.97f, 0.97f, 0.95f, 1}, 0.3f)},

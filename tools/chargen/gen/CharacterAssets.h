@@ -2,6 +2,7 @@
 // The character asset files (names inside assets/Characters):
 //   Human.glb          rig and skinned body (one skinned mesh, 20 joints)
 //   HumanRegions.json  the body's region colours by name
+//   HumanRig.json      the rig table: bones by role, regions, cuts, posture
 //   Sword.glb          one mesh, submesh 0 the blade, 1 the hilt
 //   Eye.glb            the assembled eye (root, eyeball with its pupil, two lids)
 //   Eyeball.glb, EyePupil.glb, EyelidUp.glb, EyelidDown.glb
