@@ -86,7 +86,8 @@ void RigBinding::Bind(std::shared_ptr<const RigTable> table, std::span<const cha
         kills_.push_back(std::move(groups));
     }
     for (const RigPosture& p : table_->postures) {
-        std::vector<Row> rows;
+        Posture posture;
+        posture.byRole.resize(roleNames_.size());
         for (const RigPostureRow& r : p.rows) {
             Row row;
             row.role = RoleIndex(r.role);
@@ -102,9 +103,11 @@ void RigBinding::Bind(std::shared_ptr<const RigTable> table, std::span<const cha
             }
             row.follow = r.follow;
             row.colliderOff = r.colliderOff;
-            rows.push_back(row);
+            posture.byRole[static_cast<size_t>(row.role)].push_back(
+                static_cast<uint16_t>(posture.rows.size()));
+            posture.rows.push_back(row);
         }
-        postures_.push_back(std::move(rows));
+        postures_.push_back(std::move(posture));
     }
 }
 
@@ -180,8 +183,11 @@ bool RigBinding::ApplyRow(const Row& row, bool intact, RagdollJoint* j) {
     if (row.setMotion) j->SetJointRotMotion(row.motion);
     if (row.hasDrive) j->SetJointRotDrive(row.drive[0], row.drive[1], row.drive[2]);
     if (row.hasPid) j->SetPidRot(row.pid[0], row.pid[1], row.pid[2]);
-    if (row.colliderOff && j->collider && j->collider->enabled()) j->collider->SetEnabled(false);
     return true;
+}
+
+void RigBinding::SwitchOffCollider(RagdollJoint* j) {
+    if (j->collider && j->collider->enabled()) j->collider->SetEnabled(false);
 }
 
 }  // namespace zarvik

@@ -60,16 +60,22 @@ public:
 
     /// The index of a posture by name, or -1.
     int PostureIndex(std::string_view name) const;
-    /// Applies the rows of a posture in order, with the roles of `cut` cut;
-    /// `follow(joint)` is called for rows that pull their bone toward its
-    /// target now.
+    /// Applies to one joint its rows of a posture, in table order, with the
+    /// roles of `cut` cut; `follow(joint)` is called for rows that pull the
+    /// bone toward its target now. Units walk their joints in scene order
+    /// and call this per joint: a change of joint motion or collider reaches
+    /// the physics world in that order, which keeps runs repeatable.
     template <class Follow>
-    void ApplyPosture(int posture, RoleMask cut, Follow&& follow) const {
+    void ApplyPosture(int posture, RagdollJoint* joint, RoleMask cut, Follow&& follow) const {
         if (posture < 0 || posture >= static_cast<int>(postures_.size())) return;
-        for (const Row& row : postures_[static_cast<size_t>(posture)]) {
-            RagdollJoint* j = joint(row.role);
-            if (!j) continue;
-            if (ApplyRow(row, (row.intact & cut) == 0, j) && row.follow) follow(j);
+        const int role = RoleOf(joint);
+        if (role < 0) return;
+        const Posture& p = postures_[static_cast<size_t>(posture)];
+        for (uint16_t i : p.byRole[static_cast<size_t>(role)]) {
+            const Row& row = p.rows[i];
+            if (!ApplyRow(row, (row.intact & cut) == 0, joint)) continue;
+            if (row.follow) follow(joint);
+            if (row.colliderOff) SwitchOffCollider(joint);
         }
     }
 
@@ -94,6 +100,7 @@ private:
 
     /// Applies the row's settings; true when the row drives (intact).
     static bool ApplyRow(const Row& row, bool intact, RagdollJoint* joint);
+    static void SwitchOffCollider(RagdollJoint* joint);
     const Cut* CutOf(const RagdollJoint* joint) const;
     int RoleIndex(std::string_view role) const;
     RoleMask Mask(const std::vector<std::string>& roles) const;
@@ -103,7 +110,11 @@ private:
     std::vector<zk::Ref<RagdollJoint>> joints_;  // by role
     std::vector<Cut> cuts_;
     std::vector<std::vector<RoleMask>> kills_;  // per rule, one mask per group
-    std::vector<std::vector<Row>> postures_;
+    struct Posture {
+        std::vector<Row> rows;
+        std::vector<std::vector<uint16_t>> byRole;  // row indices per role, in table order
+    };
+    std::vector<Posture> postures_;
 };
 
 }  // namespace zarvik

@@ -273,11 +273,19 @@ void ZarvikHuman::ManualFixedUpdate() {
 }
 
 void ZarvikHuman::UpdateJoint() {
-    for (auto& ref : joints)
-        if (ref) ref->ResetJoint();
-    // The hips carry the side's own drive and the sword's reaction; every
-    // other bone follows the rig's posture rows.
-    if (RagdollJoint* j = hips.get()) {
+    const RigBinding::RoleMask cut = CutMask();
+    const auto follow = [this](RagdollJoint* j) { UpdateRot(j); };
+    for (auto& ref : joints) {
+        RagdollJoint* j = ref.get();
+        if (!j) continue;
+        j->ResetJoint();
+        if (j != hips.get()) {
+            // The head looks where the body walks.
+            if (j == head.get()) j->target = moveRoot.get();
+            rig_.ApplyPosture(alivePosture_, j, cut, follow);
+            continue;
+        }
+        // The hips carry the side's own drive and the sword's reaction.
         if (player) {
             if (rideHorse) j->SetJointRotDrive(15000, 0, 10000);
             j->SetPidRot(10000, 0, 0);
@@ -288,9 +296,6 @@ void ZarvikHuman::UpdateJoint() {
         if (!IsCut(spine.get()) && sword && sword->pidPos && j->rigidbody)
             j->rigidbody->AddForce(-sword->pidPos->force);
     }
-    // The head looks where the body walks.
-    if (head) head->target = moveRoot.get();
-    rig_.ApplyPosture(alivePosture_, CutMask(), [this](RagdollJoint* j) { UpdateRot(j); });
 }
 
 void ZarvikHuman::UpdateFootTarget(TwoBoneIk* ik, float phase) {
