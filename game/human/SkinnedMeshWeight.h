@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color32.h"
 #include "engine/render/BoneWeight.h"
+#include "game/tools/RigTable.h"
 
 namespace zk {
 class Mesh;
@@ -21,15 +22,8 @@ class Transform;
 
 namespace zarvik {
 
-struct VertexGroupItem {
-    std::string name;
-    zk::Color32 color;
-    template <class V>
-    void Fields(V& v) {
-        v("name", name);
-        v("color", color);
-    }
-};
+/// A named region of the mesh, as the rig table lists them.
+using VertexGroupItem = RigRegion;
 
 class SkinnedMeshWeight : public zk::Component {
     ZK_COMPONENT(SkinnedMeshWeight, zk::Component)
