@@ -78,37 +78,7 @@ if [ -f "$prefix/.done" ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-
-src="$cache_root/src-${BULLET_DEB_VERSION}"
-if [ ! -f "$src/.done" ]; then
-  for tool in dpkg-source flock; do
-    command -v "$tool" >/dev/null || { log "$tool is missing (install dpkg-dev)"; exit 1; }
-  done
-  # apt-get source needs a deb-src line for the archive the binaries come
-  # from; add one beside Debian's own list and refresh only that list.
-  list=/etc/apt/sources.list.d/zarvik-src.sources
-  if [ ! -f "$list" ]; then
-    log "adding $list"
-    uris=$(grep -h '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1 | cut -d' ' -f2-)
-    uris="${uris:-http://deb.debian.org/debian}"
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$uris" "$codename" "$codename" | $SUDO tee "$list" >/dev/null
-  fi
-  $SUDO apt-get update -qq -o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts=- \
-    -o APT::Get::List-Cleanup=0 >&2
-  dl=$(mktemp -d "$cache_root/dl.XXXXXX")
-  chmod 755 "$dl"  # apt drops to its own user to download
-  log "fetching Debian source bullet=$BULLET_DEB_VERSION"
-  (cd "$dl" && apt-get source -qq --download-only -o APT::Sandbox::User=root "bullet=$BULLET_DEB_VERSION") >&2
-  rm -rf "$src"
-  # apt has already checked the files against the archive's signed index.
-  dpkg-source --no-check -x "$dl"/bullet_*.dsc "$src" >&2
-  rm -rf "$dl" "$cache_root"/bullet_*.orig.tar.*  # dpkg-source leaves a copy beside the tree
-  touch "$src/.done"
-fi
+src=$(bash "$(dirname "$0")/debsrc.sh" bullet "$BULLET_DEB_VERSION" | tail -1)
 
 build="$cache_root/build-$key"
 rm -rf "$build" "$prefix"

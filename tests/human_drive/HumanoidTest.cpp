@@ -291,7 +291,10 @@ TEST_F(HumanoidStands, CutArmFallsAway) {
     EXPECT_GT(Vector3::Distance(arm->transform().position(), shoulder), 0.5f);
     EXPECT_LT(arm->rigidbody->worldCenterOfMass().y, 0.3f);
     EXPECT_GT(r.minHipsRatio, 0.95f);
-    EXPECT_LT(r.maxSeparation, 0.01f);
+    // The widest gap is the standing ankle's, which carries a lopsided body
+    // after the cut: 0.9 to 1.35 cm in measured runs, depending on the last
+    // bit of the maths functions, so the bound sits above that spread.
+    EXPECT_LT(r.maxSeparation, 0.015f);
 }
 
 }  // namespace
