@@ -12,6 +12,11 @@
 # Compiled the same way in every configuration (no sanitizers, fixed
 # optimisation, no contraction) so debug and release compute the same bits.
 set(ZK_MUSL_DEB_VERSION "1.2.3-1")
+if(EMSCRIPTEN)
+  # CMake knows no whole-archive link for this platform; its linker has one.
+  set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "-Wl,--whole-archive" "<LINK_ITEM>" "-Wl,--no-whole-archive")
+  set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
 set(ZK_LIBM_FUNCTIONS
   sin cos tan asin acos atan atan2 exp exp2 log log2 log10 pow cbrt sinh cosh tanh expm1 log1p sincos
   sinf cosf tanf asinf acosf atanf atan2f expf exp2f logf log2f log10f powf cbrtf sinhf coshf tanhf

@@ -261,13 +261,10 @@ def desktop_report(args, root, extra, name):
 def scripted_reports(base, root, args, results):
     """The same input script headless in the browser and on the desktop.
 
-    Everything the game decides (levels, results, steps, the saved record)
-    must match. The physics agrees only up to the C library's rounding:
-    glibc's and the browser build's (musl's) sinf, cosf, acosf, asinf and
-    atan2f differ in the last bit for a few percent of inputs, and Bullet
-    calls them every step, so the bodies start one ulp apart and the
-    ragdoll's chaos grows that over seconds. The first steps must agree to
-    well under a millimetre; the longer run's gap is reported."""
+    Everything must match, to the bit: both builds link the same maths
+    functions (zk_libm), so the physics runs the same operations on the same
+    numbers. A chaotic ragdoll grows any last-bit difference into metres
+    within seconds, so the long run is what would show one."""
     print("scripted run: browser vs desktop")
     for frames, name in ((3, "short"), (SCRIPT_FRAMES, "long")):
         query = f"?headless=1&seed=1&frames={frames}&input-script=input.txt&report=1"
@@ -283,15 +280,8 @@ def scripted_reports(base, root, args, results):
         for k in COMPARED:
             print(f"  {frames:4} frames {k:11} {'same' if k not in differing else 'DIFFERENT'}: "
                   f"browser {json.dumps(web.get(k))[:90]} / desktop {json.dumps(desktop.get(k))[:90]}")
-        if frames < 10:
-            check(not differing, f"{frames} frames: the same levels, results, steps and record on both")
-            check(gap < 1e-4, f"{frames} frames: the player's hips agree to {gap:.2e} m")
-        else:
-            # Not asserted: whether a chaotic ragdoll lands a cut in the same
-            # frame after seconds of last-bit drift is not a property of the port.
-            print(f"  after {frames} frames the hips are {gap:.3f} m apart and "
-                  f"{len(differing)} report fields differ ({', '.join(differing) or 'none'}): "
-                  "last-bit libm differences, grown by the simulation")
+        check(not differing, f"{frames} frames: the same levels, results, steps and record on both")
+        check(gap < 1e-6, f"{frames} frames: the player's hips agree to {gap:.2e} m")
 
 
 def desktop_frame_time(args, root, results):
