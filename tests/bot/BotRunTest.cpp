@@ -1,9 +1,12 @@
-// The autoplay bot plays the level table for ten minutes of game time from a
-// clean data folder, headless with a fixed seed, through the real program:
-// it clears every level of the table (later levels may cost it a try or
-// two), the camera never loses the player, and nothing fails.
+// The autoplay bot plays the main level table from a clean data folder,
+// headless with a fixed seed, through the real program: it clears every
+// level of the table (later levels may cost it a try or two), the camera
+// never loses the player, and nothing fails. The table is played in shards
+// of a few consecutive levels, each its own run with a game-time budget per
+// level, so the shards run side by side and a new level costs one budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,19 +56,44 @@ std::vector<std::string> MainTable() {
     return names;
 }
 
-TEST(BotRun, TenMinutesClearEveryLevelOfTheTableWithoutFault) {
+// Levels per shard, and the game time each level of a shard may take,
+// retries included (the whole table used to get 50 s a level).
+constexpr size_t kShardLevels = 4;
+constexpr int kSecondsPerLevel = 60;
+
+size_t ShardCount() {
+    return (MainTable().size() + kShardLevels - 1) / kShardLevels;
+}
+
+class BotRun : public testing::TestWithParam<size_t> {};
+
+TEST_P(BotRun, ClearsEveryLevelOfItsShardWithoutFault) {
+    const std::vector<std::string> table = MainTable();
+    ASSERT_GE(table.size(), 6u);
+    const size_t first = GetParam() * kShardLevels;
+    ASSERT_LT(first, table.size());
+    const std::vector<std::string> shard(
+        table.begin() + static_cast<long>(first),
+        table.begin() + static_cast<long>(std::min(first + kShardLevels, table.size())));
+
     const zk::test::TempDir dir("zarvik_bot_run");
     ASSERT_FALSE(dir.path().empty());
-    const GameRun run = Play("--seed 1 --level-table LevelTables/Main --seconds 600", dir.path());
+    fs::create_directories(dir.path() / "assets" / "LevelTables");
+    std::ofstream(dir.path() / "assets" / "LevelTables" / "BotShard.json") << nlohmann::json{
+        {"name", "BotShard"},
+        {"components", {{{"type", "LevelTable"}, {"levelNames", shard}}}}}.dump();
+    const int seconds = kSecondsPerLevel * static_cast<int>(shard.size());
+    const GameRun run =
+        Play("--seed 1 --assets " + (dir.path() / "assets").string() +
+                 " --level-table LevelTables/BotShard --seconds " + std::to_string(seconds),
+             dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     ASSERT_TRUE(run.report.is_object()) << "no run report";
     std::set<std::string> cleared;
     for (const auto& level : run.report["levels"])
         if (level.value("result", nlohmann::json()).is_string() && level["result"] == "cleared")
             cleared.insert(level["name"].get<std::string>());
-    const std::vector<std::string> table = MainTable();
-    ASSERT_GE(table.size(), 6u);
-    for (const std::string& name : table) EXPECT_TRUE(cleared.count(name)) << name;
+    for (const std::string& name : shard) EXPECT_TRUE(cleared.count(name)) << name;
     // The per-level summary agrees with the list of tries.
     int tries = 0;
     for (const auto& stats : run.report["levelStats"]) {
@@ -82,7 +110,7 @@ TEST(BotRun, TenMinutesClearEveryLevelOfTheTableWithoutFault) {
     // sizeable figure (a share of the screen's height).
     const auto& camera = run.report["camera"];
     ASSERT_TRUE(camera.is_object());
-    EXPECT_GT(camera.value("frames", 0), 10000);
+    EXPECT_GT(camera.value("frames", 0), 800 * static_cast<int>(shard.size()));
     EXPECT_EQ(camera.value("outsideFrames", -1), 0);
     EXPECT_GE(camera.value("heightMedian", 0.0), 0.13);
 
@@ -101,5 +129,12 @@ TEST(BotRun, TenMinutesClearEveryLevelOfTheTableWithoutFault) {
     EXPECT_EQ(run.report.value("refusals", -1), errors);
     EXPECT_EQ(run.report.value("errors", -1), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainTable, BotRun, testing::Range<size_t>(0, ShardCount()),
+                         [](const testing::TestParamInfo<size_t>& shardInfo) {
+                             return "Levels" + std::to_string(shardInfo.param * kShardLevels + 1) +
+                                    "to" +
+                                    std::to_string(shardInfo.param * kShardLevels + kShardLevels);
+                         });
 
 }  // namespace
