@@ -562,6 +562,24 @@ void PhysicsScene::AddTorque(BodyId id, const Vector3& t, ForceMode mode) {
             break;
     }
 }
+void PhysicsScene::DisplaceAtPosition(BodyId id, const Vector3& p, const Vector3& at) {
+    BodyRecord* b = impl_->FindBody(id, "DisplaceAtPosition");
+    if (!b || b->kind != BodyKind::Dynamic) return;
+    btRigidBody& rb = *b->rb;
+    btTransform t = rb.getCenterOfMassTransform();
+    const btVector3 impulse = ToBt(p);
+    const btVector3 r = ToBt(at) - t.getOrigin();
+    const btVector3 turn = rb.getInvInertiaTensorWorld() * r.cross(impulse);
+    t.setOrigin(t.getOrigin() + impulse * rb.getInvMass());
+    const btScalar angle = turn.length();
+    if (angle > SIMD_EPSILON) {
+        btQuaternion q(turn / angle, angle);
+        t.setRotation((q * t.getRotation()).normalized());
+    }
+    rb.setCenterOfMassTransform(t);
+    rb.setInterpolationWorldTransform(t);
+}
+
 void PhysicsScene::AddForceAtPosition(BodyId id, const Vector3& f, const Vector3& p,
                                       ForceMode mode) {
     BodyRecord* found = impl_->FindBody(id, "AddForceAtPosition");
@@ -703,13 +721,19 @@ JointId PhysicsScene::CreateJoint(const JointDesc& desc) {
             j.desc.linear[axis] = Motion::Locked;
             j.desc.angular[axis] = Motion::Locked;
         }
-    } else if (desc.kind == JointKind::Spring) {
+    } else if (desc.kind == JointKind::Spring || desc.kind == JointKind::Rope) {
         for (int axis = 0; axis < 3; ++axis) {
             j.desc.linear[axis] = Motion::Free;
             j.desc.angular[axis] = Motion::Free;
         }
     }
     m.ApplyJointMotions(j);
+    if (desc.kind == JointKind::Rope) {
+        j.rope = std::make_unique<RopeLimit>(rbA, rbB, j.frameA, j.frameB,
+                                             std::max(0.0f, desc.maxDistance));
+        j.rope->setUserConstraintId(static_cast<int>(slot));
+        m.world.addConstraint(j.rope.get(), true);
+    }
 
     j.drive = std::make_unique<AngularDrive>(rbA, rbB);
     m.UpdateDriveTarget(j);
@@ -726,6 +750,7 @@ void PhysicsScene::DestroyJoint(JointId id) {
     if (!found) return;
     JointRecord& j = *found;
     if (j.limitAdded) m.world.removeConstraint(j.limit.get());
+    if (j.rope) m.world.removeConstraint(j.rope.get());
     m.world.removeConstraint(j.drive.get());
     for (BodyId b : {j.desc.bodyA, j.desc.bodyB}) {
         BodyRecord* body = Impl::Lookup(m.bodies, b);

@@ -95,6 +95,12 @@ public:
     void AddForceAtPosition(BodyId body, const Vector3& force, const Vector3& position,
                             ForceMode mode);
 
+    /// Moves a dynamic body as a position-level impulse (kg m) at 'position'
+    /// would: its centre by p / m and its rotation by I^-1 (r x p). Velocity
+    /// is kept. Position-based solvers outside the scene (ropes) correct the
+    /// bodies they hold with it.
+    void DisplaceAtPosition(BodyId body, const Vector3& positionImpulse, const Vector3& position);
+
     /// For the next step only: drives the body's world rotation toward
     /// 'target' implicitly. 'cancelTorque' (N m) is subtracted from the
     /// explicit torques of the step: it is the explicit estimate of the same
@@ -149,6 +155,24 @@ public:
     /// Colliders overlapping the sphere, each once.
     int OverlapSphere(const Vector3& center, float radius, std::vector<ColliderId>& out,
                       const QueryFilter& filter = {}) const;
+
+    /// Nearest approach of a capsule (the segment a..b grown by 'radius'; a
+    /// sphere when a == b) to one collider, wherever they are apart. The
+    /// collider's body is posed 'pathFraction' along its last step (0 where it
+    /// was before the step, 1 where it is now). False for a disabled collider
+    /// or a bad id.
+    bool CapsuleContact(ColliderId collider, const Vector3& a, const Vector3& b, float radius,
+                        ShapeContact& out, float pathFraction = 1.0f) const;
+    /// Poses a sweep along the body's last step should test so that its
+    /// farthest point moves no more than 'spacing' metres between two (1
+    /// when it barely moved; at most 64).
+    int SweepSamples(BodyId body, float spacing) const;
+    /// World bounds of one collider at its body's pose now (metres).
+    bool ColliderBounds(ColliderId collider, Vector3& min, Vector3& max) const;
+    /// Inverse of the mass an impulse along 'direction' at 'point' meets
+    /// (linear and turning): 0 for static and kinematic bodies (1/kg).
+    float InverseMassAt(BodyId body, const Vector3& point, const Vector3& direction) const;
+    bool IsContinuous(BodyId body) const;
 
     /// Number of steps whose impulses make up ContactEvent::impactImpulse.
     static constexpr int kImpactSteps = 4;

@@ -21,6 +21,7 @@
 #include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsThreads.h"
+#include "engine/physics/RopeLimit.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace zk::physics {
@@ -103,6 +104,7 @@ struct JointRecord {
     std::unique_ptr<btGeneric6DofSpring2Constraint> limit;
     bool limitAdded = false;
     std::unique_ptr<AngularDrive> drive;
+    std::unique_ptr<RopeLimit> rope;  // rope joints only
     DriveDesc slerp;
     btQuaternion rest = btQuaternion::getIdentity();   // qB^-1 qA at creation
     btQuaternion frame = btQuaternion::getIdentity();  // joint axes in A's frame
@@ -513,6 +515,25 @@ struct PhysicsScene::Impl {
     /// Continuous bodies: poses along the rotating path, since Bullet's own
     /// sweep is linear and a blade turning at 40 rad/s skips thin limbs.
     void SweepContinuousBodies();
+    /// Poses a sweep tests along a body's last step, and the pose at fraction
+    /// f of it (centre-of-mass frames); shared by the step's sweep and the
+    /// shape queries.
+    static int SweepSampleCount(const BodyRecord& b, btScalar spacing = kSweepSpacing,
+                                int maxSamples = kMaxSweepSamples) {
+        const btTransform& t0 = b.preTransform;
+        const btTransform& t1 = b.rb->getCenterOfMassTransform();
+        btScalar angle = t0.getRotation().angleShortestPath(t1.getRotation());
+        btScalar travel =
+            (t1.getOrigin() - t0.getOrigin()).length() + angle * b.shape.boundingRadius;
+        return std::clamp(int(std::ceil(travel / spacing)), 1, maxSamples);
+    }
+    static btTransform PoseAlongStep(const BodyRecord& b, btScalar f) {
+        const btTransform& t0 = b.preTransform;
+        const btTransform& t1 = b.rb->getCenterOfMassTransform();
+        if (f >= 1) return t1;
+        return btTransform(t0.getRotation().slerp(t1.getRotation(), f),
+                           t0.getOrigin().lerp(t1.getOrigin(), f));
+    }
     /// Enter, stay and exit against last step's set of touching pairs.
     void ClassifyContacts();
 

@@ -1,7 +1,14 @@
 // PhysicsScene's queries: rays and sphere overlaps against the live bodies,
-// honouring layers, disabled colliders and triggers.
+// honouring layers, disabled colliders and triggers; nearest approach of a
+// capsule to one collider (GJK and EPA, nothing allocated), which the rope
+// simulator's particles and segments use.
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsSceneImpl.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 namespace zk::physics {
 
@@ -43,7 +50,118 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+struct ClosestResult : btDiscreteCollisionDetectorInterface::Result {
+    bool found = false;
+    btVector3 normalOnB{0, 1, 0}, pointOnB{0, 0, 0};
+    btScalar depth = BT_LARGE_FLOAT;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar d) override {
+        if (found && d >= depth) return;
+        found = true;
+        normalOnB = normal;
+        pointOnB = point;
+        depth = d;
+    }
+};
+
+// The convex shape of one collider and its world pose, for a body posed at
+// 'com' (its centre-of-mass frame).
+const btConvexShape* ColliderShape(const BodyRecord& b, int child, const btTransform& com,
+                                   btTransform& pose) {
+    pose = com;
+    const btCollisionShape* shape = b.shape.shape;
+    if (b.shape.compound) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+        pose = com * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    return shape && shape->isConvex() ? static_cast<const btConvexShape*>(shape) : nullptr;
+}
+
 }  // namespace
+
+bool PhysicsScene::CapsuleContact(ColliderId id, const Vector3& a, const Vector3& b, float radius,
+                                  ShapeContact& out, float pathFraction) const {
+    const Impl& m = *impl_;
+    const ColliderRecord* c = m.FindCollider(id, "CapsuleContact");
+    if (!c || !c->enabled) return false;
+    const BodyRecord* body = m.Lookup(m.bodies, c->body);
+    if (!body) return false;
+    const int child = int(std::find(body->colliders.begin(), body->colliders.end(), id) -
+                          body->colliders.begin());
+    btTransform colliderPose;
+    const btConvexShape* shape = ColliderShape(
+        *body, child, Impl::PoseAlongStep(*body, std::clamp(pathFraction, 0.0f, 1.0f)),
+        colliderPose);
+    if (!shape) return false;
+
+    const btVector3 pa = ToBt(a), pb = ToBt(b);
+    const btVector3 axis = pb - pa;
+    const btScalar length = axis.length();
+    const btScalar r = std::max(radius, 1e-4f);
+    btSphereShape sphere(r);
+    btCapsuleShape capsule(r, length);
+    const btConvexShape* probe = &sphere;
+    btTransform probePose(btQuaternion::getIdentity(), (pa + pb) * btScalar(0.5));
+    if (length > 1e-5f) {
+        // The capsule's axis is its local y.
+        probePose.setRotation(shortestArcQuat(btVector3(0, 1, 0), axis / length));
+        probe = &capsule;
+    }
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(probe, shape, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = probePose;
+    input.m_transformB = colliderPose;
+    ClosestResult result;
+    gjk.getClosestPoints(input, result, nullptr);
+    if (!result.found) return false;
+    out.point = ToZk(result.pointOnB);
+    out.normal = ToZk(result.normalOnB);
+    out.distance = result.depth;
+    return true;
+}
+
+int PhysicsScene::SweepSamples(BodyId id, float spacing) const {
+    const BodyRecord* b = impl_->FindBody(id, "SweepSamples");
+    return b ? Impl::SweepSampleCount(*b, std::max(spacing, 1e-3f), 64) : 1;
+}
+
+bool PhysicsScene::ColliderBounds(ColliderId id, Vector3& min, Vector3& max) const {
+    const Impl& m = *impl_;
+    const ColliderRecord* c = m.FindCollider(id, "ColliderBounds");
+    if (!c) return false;
+    const BodyRecord* body = m.Lookup(m.bodies, c->body);
+    if (!body) return false;
+    const int child = int(std::find(body->colliders.begin(), body->colliders.end(), id) -
+                          body->colliders.begin());
+    btTransform pose;
+    const btConvexShape* shape =
+        ColliderShape(*body, child, body->rb->getCenterOfMassTransform(), pose);
+    if (!shape) return false;
+    btVector3 lo, hi;
+    shape->getAabb(pose, lo, hi);
+    min = ToZk(lo);
+    max = ToZk(hi);
+    return true;
+}
+
+float PhysicsScene::InverseMassAt(BodyId id, const Vector3& point, const Vector3& direction) const {
+    const BodyRecord* b = impl_->FindBody(id, "InverseMassAt");
+    if (!b || b->kind != BodyKind::Dynamic) return 0;
+    btVector3 n = ToBt(direction);
+    if (n.fuzzyZero()) return b->rb->getInvMass();
+    n.normalize();
+    return float(b->rb->computeImpulseDenominator(ToBt(point), n));
+}
+
+bool PhysicsScene::IsContinuous(BodyId id) const {
+    const BodyRecord* b = impl_->FindBody(id, "IsContinuous");
+    return b && b->continuous;
+}
 
 int PhysicsScene::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                              std::span<RaycastHitData> out, const QueryFilter& filter) const {

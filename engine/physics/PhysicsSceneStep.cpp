@@ -209,12 +209,7 @@ void PhysicsScene::Impl::SweepContinuousBodies() {
     for (std::uint32_t ia = 0; ia < count; ++ia) {
         BodyRecord& A = bodies[ia];
         if (!A.alive || !A.continuous || A.kind == BodyKind::Static) continue;
-        const btTransform& t0 = A.preTransform;
-        const btTransform& t1 = A.rb->getCenterOfMassTransform();
-        btScalar angle = t0.getRotation().angleShortestPath(t1.getRotation());
-        btScalar travel =
-            (t1.getOrigin() - t0.getOrigin()).length() + angle * A.shape.boundingRadius;
-        int samples = std::min(kMaxSweepSamples, int(std::ceil(travel / kSweepSpacing)));
+        const int samples = SweepSampleCount(A);
         if (samples < 2) continue;
         btCollisionObject probe;
         probe.setCollisionShape(A.shape.shape);
@@ -227,10 +222,7 @@ void PhysicsScene::Impl::SweepContinuousBodies() {
         cb.probe = &probe;
         cb.hits = &hits;
         for (int s = 1; s < samples; ++s) {
-            btScalar f = btScalar(s) / samples;
-            btTransform t(t0.getRotation().slerp(t1.getRotation(), f),
-                          t0.getOrigin().lerp(t1.getOrigin(), f));
-            probe.setWorldTransform(t);
+            probe.setWorldTransform(PoseAlongStep(A, btScalar(s) / samples));
             world.contactTest(&probe, cb);
             if (!hits.empty()) break;  // the first pose that touches
         }

@@ -52,7 +52,8 @@ enum class ShapeType { Box, Sphere, Capsule, ConvexMesh, Cylinder };
 enum class BodyKind { Static, Dynamic, Kinematic };
 /// Allowed movement of one joint axis.
 enum class Motion { Locked = 0, Limited = 1, Free = 2 };
-enum class JointKind { Configurable, Fixed, Spring };
+/// Rope: A's and B's anchors stay within maxDistance of each other (one-sided).
+enum class JointKind { Configurable, Fixed, Spring, Rope };
 enum class ContactPhase { Enter, Stay, Exit };
 
 /// One collider shape, posed in its body's frame (the frame of the transform
@@ -113,7 +114,7 @@ struct JointDesc {
     float swingZ = 0.0f;       // degrees, symmetric, about the third axis
     float breakForce = std::numeric_limits<float>::infinity();   // N
     float breakTorque = std::numeric_limits<float>::infinity();  // N m
-    // Spring joint only.
+    // Spring joint only (a rope joint reads maxDistance as its length).
     float spring = 10.0f;      // N/m
     float damper = 0.2f;       // N s/m
     float minDistance = 0.0f;  // metres
@@ -171,6 +172,13 @@ struct RaycastHitData {
     Vector3 point;
     Vector3 normal;
     float distance = 0.0f;  // metres from the origin
+};
+
+/// Nearest approach of a probe shape to one collider.
+struct ShapeContact {
+    Vector3 point;          // on the collider's surface, world
+    Vector3 normal;         // world, from the collider toward the probe
+    float distance = 0.0f;  // metres between the surfaces, negative when overlapping
 };
 
 struct QueryFilter {
