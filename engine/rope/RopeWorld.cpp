@@ -164,6 +164,14 @@ void RopeWorld::RebuildConstraints(RopeId id) {
     if (Rope* r = Find(id)) r->constraints = r->elements;
 }
 
+void RopeWorld::Retie(RopeId id, int end, const RopeAttachment& a) {
+    Rope* r = Find(id);
+    if (!r) return;
+    (end == 0 ? r->desc.startAttach : r->desc.endAttach) = a;
+    EndLoadJoint(*r);
+    if (!r->torn) CreateLoadJoint(*r);
+}
+
 bool RopeWorld::IsTorn(RopeId id) const {
     const Rope* r = Find(id);
     return r && r->torn;
@@ -276,6 +284,11 @@ void RopeWorld::FindCandidates(float h) {
         for (std::uint32_t slot = 0; slot < ropes_.size(); ++slot) {
             const Rope& r = ropes_[slot];
             if (!r.alive) continue;
+            // A rope does not collide with what it is tied to: its ends sit
+            // on that body's surface.
+            if ((r.desc.startAttach.kind == AttachKind::Body && r.desc.startAttach.body == body) ||
+                (r.desc.endAttach.kind == AttachKind::Body && r.desc.endAttach.body == body))
+                continue;
             for (int i = r.first; i < r.first + r.count; ++i) {
                 const Vector3 p = x_[size_t(i)].f();
                 const float reach =

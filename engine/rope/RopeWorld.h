@@ -58,6 +58,9 @@ public:
     /// The rope's link constraints, made again from its elements.
     void RebuildConstraints(RopeId rope);
     bool IsTorn(RopeId rope) const;
+    /// Ties an end (0 start, 1 end) anew, as when its body was rebuilt under
+    /// a new id; the load joint is made again for an untorn rope.
+    void Retie(RopeId rope, int end, const RopeAttachment& attachment);
 
     /// The rope's particles are [FirstParticle, FirstParticle + ParticleCount).
     int FirstParticle(RopeId rope) const;

@@ -6,6 +6,7 @@
 #include "engine/core/RegistrationPass.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/rope/RopeModule.h"
 #include "game/app/AppTypes.h"
 #include "game/audio/AudioComponents.h"
 #include "game/battle/Level.h"
@@ -30,6 +31,7 @@ void RegisterBattleTypes() {
     zk::RegisterCoreModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();
+    zk::RegisterRopeModule();
     RegisterAppTypes();
     RegisterAudioComponents();
     RegisterRagdollDriveTypes();

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Skybox.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeSolver.h"
 #include "game/app/CameraManageer.h"
 #include "game/app/ObjectsManager.h"
 #include "game/app/Registries.h"
@@ -61,6 +63,13 @@ void ZarvikLevel::StartLevel() {
                                                            zk::Vector3::zero());
     if (ui) ui->Init();
 
+    if (obiSolver) {
+        zk::Ref<ZarvikLevel> self(this);
+        obiSolver->onCollision = [self](std::span<const zk::rope::RopeContact> contacts) {
+            if (ZarvikLevel* level = self.get()) level->RopeCollision(contacts);
+        };
+    }
+
     if (camera && camera->targetGroup && player && player->unit)
         camera->targetGroup->SetTarget(0, player->unit->cameraTarget);
 
@@ -72,6 +81,18 @@ void ZarvikLevel::StartLevel() {
     script_ = gameObject().GetComponent<LevelScript>();
     if (script_) script_->StartLevel();
     started_ = true;
+}
+
+void ZarvikLevel::RopeCollision(std::span<const zk::rope::RopeContact> contacts) {
+    zk::RopeSolver* solver = obiSolver.get();
+    if (!solver) return;
+    for (const zk::rope::RopeContact& c : contacts) {
+        // A collider destroyed since the step is skipped.
+        zk::Collider* collider = solver->ColliderOf(c.collider);
+        if (!collider) continue;
+        zk::Rope* rope = solver->RopeOf(c.particle);
+        if (rope && rope->onContact) rope->onContact(*collider, c.particle);
+    }
 }
 
 void ZarvikLevel::Slow() {

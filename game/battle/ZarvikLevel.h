@@ -10,13 +10,15 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/rope/RopeTypes.h"
 #include "game/app/IntState.h"
 #include "game/battle/Level.h"
 #include "game/battle/LevelScript.h"
 
 namespace zk {
 class Material;
-}
+class RopeSolver;
+}  // namespace zk
 
 namespace zarvik {
 
@@ -41,6 +43,7 @@ public:
     bool useBlood = false;
     bool requestInterstitial = false;
     bool depthTexture = false;
+    zk::Ref<zk::RopeSolver> obiSolver;  // the rope simulation of levels with ropes
 
     template <class V>
     void Fields(V& v) {
@@ -48,6 +51,7 @@ public:
         v("skyboxMaterial", skyboxMaterial);
         v("useBlood", useBlood);
         v("depthTexture", depthTexture);
+        v("obiSolver", obiSolver);
     }
 
     void StartLevel() override;
@@ -68,6 +72,8 @@ private:
     void UpdateLevel();
     void UpdateCameraTarget();
     void UpdateTimeScale();
+    /// Passes each rope contact of the solver's step to its rope.
+    void RopeCollision(std::span<const zk::rope::RopeContact> contacts);
 
     IntState levelState_;
     IntState timeScale_;

@@ -1,5 +1,11 @@
 #include "game/human/ZarvikSword.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/rope/RopeCollider.h"
+#include "engine/rope/RopeSolver.h"
+#include "game/app/Registries.h"
+#include "game/battle/ZarvikLevel.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -27,7 +33,12 @@ void ZarvikSword::Set() {
         body->SetMaxAngularVelocity(100);
     }
     unit = gameObject().GetComponentInParent<ZarvikUnit>();
-    // No rope simulation exists in these levels, so no rope colliders are added.
+    // In a level with ropes the blade joins the ropes' collision world, so
+    // ropes collide with it and report where it touched them.
+    if (Registries::level && Registries::level->obiSolver)
+        for (zk::Collider* c : gameObject().GetComponentsInChildren<zk::Collider>(true))
+            if (!c->gameObject().GetComponent<zk::RopeCollider>())
+                c->gameObject().AddComponent<zk::RopeCollider>();
 }
 
 void ZarvikSword::CollisionEnter(const zk::Collision& other) {

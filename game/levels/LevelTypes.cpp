@@ -8,7 +8,9 @@
 #include "game/creatures/CreatureTypes.h"
 #include "game/levels/Level_Missile.h"
 #include "game/levels/Level_OilDrum.h"
+#include "game/levels/Level_RopeFroor_1.h"
 #include "game/levels/TimedLevelResult.h"
+#include "game/levels/ZarvikRope.h"
 
 namespace zarvik {
 
@@ -22,6 +24,8 @@ void RegisterLevelTypes() {
     zk::ComponentRegistry::Register<TimedLevelResult>();
     zk::ComponentRegistry::Register<Level_OilDrum>();
     zk::ComponentRegistry::Register<Level_Missile>();
+    zk::ComponentRegistry::Register<Level_RopeFroor_1>();
+    zk::ComponentRegistry::Register<ZarvikRope>();
 }
 
 }  // namespace zarvik

@@ -30,12 +30,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arena  # noqa: E402
 import drums  # noqa: E402
 import hudkit  # noqa: E402
+import ropes  # noqa: E402
 import swordsman  # noqa: E402
 import textures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums]
+FAMILIES = [swordsman, drums, ropes]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -57,6 +58,7 @@ MAIN = [
     "Level_OilDrum_2",
     "Level_Missile",
     "Level_8",
+    "Level_RopeFroor_1",
 ]
 
 
@@ -101,6 +103,9 @@ def main():
     arenas = [levels[n] for n in MAIN if "arena" in levels[n]]
     for path, material in arena.materials(arenas).items():
         write_json(os.path.join(ROOT, path + ".json"), material)
+    for family in FAMILIES:
+        for path, material in getattr(family, "materials", dict)().items():
+            write_json(os.path.join(ROOT, path + ".json"), material)
     for name in MAIN:
         scene = {k: v for k, v in levels[name].items() if k != "arena"}
         write_json(os.path.join(ROOT, "Levels", name + ".json"), scene)

@@ -1,0 +1,5 @@
+#pragma once
+namespace zk {
+/// Registers the rope components (and physics and render below them).
+void RegisterRopeModule();
+}  // namespace zk
