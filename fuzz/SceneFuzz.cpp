@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneSerializer.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/GameTypes.h"

@@ -82,8 +82,10 @@ private:
 /// and define it once in the type's .cpp, inside the same namespace:
 ///   ZK_COMPONENT_IMPL(Foo)
 /// The definition lives in the .cpp so that the types named by Ref<T> fields
-/// only need to be complete there (headers can forward-declare them).
-/// Register the type once at start-up with zk::ComponentRegistry::Register<Foo>().
+/// only need to be complete there (headers can forward-declare them). That
+/// .cpp includes GameObject.h when the type has Ref<T> fields: references
+/// resolve through it (without it, the link fails on detail::ResolveRef).
+/// Register it in its library's registration function (RegistrationPass.h).
 #define ZK_COMPONENT(Type, BaseType)                                   \
 public:                                                                \
     using Super = BaseType;                                            \

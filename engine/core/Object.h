@@ -72,11 +72,12 @@ public:
     T* get() const { return control_ ? static_cast<T*>(control_->target) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Null checks need no complete T (headers may hold a Ref to a declared type).
+    explicit operator bool() const { return control_ && control_->target; }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(std::nullptr_t) const { return !*this; }
 
 private:
     void Assign(ObjectControl* c) {

@@ -3,7 +3,7 @@
 // outside any world as a template. World::Instantiate copies it.
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zk {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
-#include "engine/core/GameObject.h"
 
 namespace zk {
 

@@ -11,6 +11,7 @@
 // raycaster still swallows the press.
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a pointer handler learns about the event it receives.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/RaycastResult.h"
 

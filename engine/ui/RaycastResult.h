@@ -6,7 +6,6 @@
 // pointer is over.
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 

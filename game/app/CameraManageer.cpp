@@ -1,5 +1,6 @@
 #include "game/app/CameraManageer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Skybox.h"

@@ -4,7 +4,7 @@
 // that the HUD and the input need. Screen points are pixels, origin
 // bottom-left; on the screen-overlay canvas one canvas unit is one pixel of
 // the logical screen.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 

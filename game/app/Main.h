@@ -4,7 +4,7 @@
 // registries (game/app/Registries.h) every other system reaches.
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/app/IntState.h"
 #include "game/app/Registries.h"
 

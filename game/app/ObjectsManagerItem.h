@@ -4,7 +4,6 @@
 // is set here on the first frame), so effects recycle without any code.
 // Needs the renderer's ParticleSystem for that stop action.
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 
 namespace zarvik {
 

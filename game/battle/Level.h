@@ -1,6 +1,6 @@
 #pragma once
 // Base of every level: the result flags the app driver polls.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the per-level gimmick scripts; the level calls both operations.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zarvik {
 

@@ -4,7 +4,7 @@
 // look-at helper turned toward the viewer. Whom it frames is the level's
 // choice (ZarvikLevel fills the target group and the look-at target); the
 // view is anchored on the player's hips.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "game/app/IntState.h"
 

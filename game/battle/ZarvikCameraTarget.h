@@ -1,6 +1,6 @@
 #pragma once
 // Marks the point of a unit the camera frames.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zarvik {
 

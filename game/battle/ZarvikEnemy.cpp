@@ -1,5 +1,6 @@
 #include "game/battle/ZarvikEnemy.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"

@@ -4,7 +4,7 @@
 // of lost gravity and, after 0.4 s, the end of its camera framing.
 #include <cstdint>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "game/app/IntState.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/rope/RopeTypes.h"
 #include "game/app/IntState.h"
 #include "game/battle/Level.h"

@@ -4,7 +4,7 @@
 // of lost gravity). Whether the hit kills is the unit kind's decision.
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/app/IntState.h"
 
 namespace zarvik {

@@ -4,6 +4,10 @@
 
 namespace zarvik {
 
+zk::GameObject* ZarvikSpawnPoint::spawned() const {
+    return spawned_.get();
+}
+
 void ZarvikSpawnPoint::Init() {
     if (dummyMesh) dummyMesh->SetActive(false);
     if (!prefab) return;

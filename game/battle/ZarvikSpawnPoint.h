@@ -4,7 +4,7 @@
 // and hides its editor placeholder. The player and enemy spawners are this,
 // under their own names; the level starts only ZarvikPlayerSpawner, which
 // every level uses whatever it spawns.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zarvik {
 
@@ -23,7 +23,7 @@ public:
 
     void Init();
     /// The copy made by the last Init, if any.
-    zk::GameObject* spawned() const { return spawned_.get(); }
+    zk::GameObject* spawned() const;
 
 private:
     zk::Ref<zk::GameObject> spawned_;

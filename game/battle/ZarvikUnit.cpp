@@ -1,5 +1,6 @@
 #include "game/battle/ZarvikUnit.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"

@@ -8,7 +8,7 @@
 // bodies of its body parts: `hipsBody` and `bodies`.
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
 namespace zk {

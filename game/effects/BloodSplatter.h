@@ -7,7 +7,7 @@
 // really is (a drop past the floor's edge leaves nothing).
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 // positions in screen pixels (origin bottom-left). The UI event system asks
 // it last: it answers every pointer position with a hit ranked behind every
 // UI element, so presses on buttons and windows never reach it.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/PointerHandlers.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/app/ManualCoroutine.h"
 #include "game/input/InputData.h"
 

@@ -1,5 +1,6 @@
 #include "game/levels/TimedLevelResult.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/Registries.h"
 #include "game/app/UserData.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/services/sdk/SecondAnalyticsSdk.h"
 
 namespace zarvik {

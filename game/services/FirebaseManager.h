@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/services/sdk/AnalyticsSdk.h"
 
 namespace zarvik {

@@ -4,7 +4,7 @@
 // driver can wait for it. A failed request ends the flow quietly.
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/services/sdk/StoreReviewSdk.h"
 
 namespace zarvik {

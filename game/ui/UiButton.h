@@ -7,7 +7,7 @@
 #include <any>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/ui/PointerHandlers.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/Registries.h"
@@ -21,6 +22,10 @@ float Share(float t, float from, float to) {
     return std::clamp((t - from) / (to - from), 0.0f, 1.0f);
 }
 }  // namespace
+
+bool UiDragHint::shown() const {
+    return root && root->activeSelf();
+}
 
 void UiDragHint::StartLevel() {
     const int index = Registries::user ? Registries::user->level : 0;

@@ -5,7 +5,7 @@
 // It shows only on the level at index 0 (the record keeps no flag for it, so
 // a retried first level shows it again until the first drag). Animated on
 // unscaled time.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UiVirtualStick.h"
 
@@ -44,7 +44,7 @@ public:
     /// Shows the hint when the user's level index asks for it, else hides it.
     void StartLevel();
     /// The hint is on screen (fading out included).
-    bool shown() const { return root && root->activeSelf(); }
+    bool shown() const;
     /// The player has dragged since the level started.
     bool dragged() const { return dragged_; }
 

@@ -1,5 +1,6 @@
 #include "game/ui/UiLevelText.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/app/Registries.h"
 #include "game/app/UserData.h"

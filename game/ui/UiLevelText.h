@@ -2,7 +2,7 @@
 // The level number label ("Lv 1" on the second level of the table).
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zk {
 class Text;

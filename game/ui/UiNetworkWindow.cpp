@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/ui/Image.h"

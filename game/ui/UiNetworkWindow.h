@@ -4,7 +4,7 @@
 // stays up (blocking the way to an interstitial) with its icon vanishing for
 // about 0.1 s every 3 s. With a network, Open() shows and hides it within the
 // call, so the window is never seen. Runs on unscaled time.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zk::ui {
 class Image;

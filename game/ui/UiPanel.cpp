@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,10 @@ void UiPanel::StartLevel() {
     if (root) root->SetActive(false);
     time_ = 0;
     justOpened_ = false;
+}
+
+bool UiPanel::isOpen() const {
+    return root && root->activeSelf();
 }
 
 void UiPanel::Open() {

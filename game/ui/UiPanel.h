@@ -5,7 +5,7 @@
 // from its middle line while the panel fades in, then the title drops onto
 // it from larger with a small overshoot. Each part, its length and its easing
 // are scene data; a part left empty is simply not animated.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "game/effects/EaseType.h"
 
@@ -42,7 +42,7 @@ public:
     void StartLevel();
     /// Shows the panel at the first pose of its opening.
     void Open();
-    bool isOpen() const { return root && root->activeSelf(); }
+    bool isOpen() const;
     /// Unscaled seconds since Open; the opening is over once this reaches
     /// openSeconds().
     float openTime() const { return time_; }

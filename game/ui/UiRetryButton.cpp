@@ -1,5 +1,6 @@
 #include "game/ui/UiRetryButton.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace zarvik {

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's retry button; `root` is kept for layout data and not read.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/ui/UiButton.h"
 
 namespace zarvik {

@@ -4,7 +4,7 @@
 // stand still (time scale 0, physics on scripted stepping); closing restores
 // the exact time scale that was in force, slow motion included. Its own
 // animation runs on unscaled time.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/app/IntState.h"
 
 namespace zk {

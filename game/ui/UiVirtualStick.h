@@ -3,7 +3,7 @@
 // its knob follows the finger's offset from there up to `maxLen`, and the
 // offset is published normalised to 0..1, in screen axes (xy) and laid onto
 // the ground plane (xz). The first frame of a press always reads zero.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
 namespace zk {

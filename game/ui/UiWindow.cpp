@@ -1,5 +1,6 @@
 #include "game/ui/UiWindow.h"
 
+#include "engine/core/GameObject.h"
 #include "game/ui/UiButton.h"
 
 namespace zarvik {

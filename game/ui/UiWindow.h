@@ -1,7 +1,7 @@
 #pragma once
 // A generic window: CoOpen shows it and waits, frame by frame, for its close
 // button. The HUD itself does not use it.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "game/app/Routine.h"
 
 namespace zarvik {

@@ -1,5 +1,6 @@
 #include "game/ui/ZarvikUi.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 // level's dragging hint. The level polls
 // it; nothing here calls back. The four "ad" switches only act in --dev and
 // prepare clean screens for promotional footage.
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 namespace zarvik {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikUnit.h"

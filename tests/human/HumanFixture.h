@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 

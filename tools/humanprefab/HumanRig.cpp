@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/GameObject.h"
+
 namespace humanprefab {
 
 using zk::Quaternion;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "tools/humanprefab/HumanRig.h"
 

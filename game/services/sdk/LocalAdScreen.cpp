@@ -21,6 +21,19 @@ const zk::Color kPaper{1, 1, 1, 1};
 const zk::Color kMuted{0.75f, 0.78f, 0.85f, 1};
 }  // namespace
 
+zk::GameObject* LocalAdScreen::interstitial() const {
+    return interstitial_.get();
+}
+zk::GameObject* LocalAdScreen::closeButton() const {
+    return closeButton_.get();
+}
+zk::GameObject* LocalAdScreen::banner() const {
+    return banner_.get();
+}
+zk::GameObject* LocalAdScreen::debugger() const {
+    return debugger_.get();
+}
+
 void LocalAdScreen::Bind(LocalAdMediation* sdk) {
     using B = OverlayBuilder;
     sdk_ = sdk;

@@ -23,10 +23,10 @@ public:
     void Bind(LocalAdMediation* sdk);
     void Update() override;
 
-    zk::GameObject* interstitial() const { return interstitial_.get(); }
-    zk::GameObject* closeButton() const { return closeButton_.get(); }
-    zk::GameObject* banner() const { return banner_.get(); }
-    zk::GameObject* debugger() const { return debugger_.get(); }
+    zk::GameObject* interstitial() const;
+    zk::GameObject* closeButton() const;
+    zk::GameObject* banner() const;
+    zk::GameObject* debugger() const;
 
 private:
     LocalAdMediation* sdk_ = nullptr;

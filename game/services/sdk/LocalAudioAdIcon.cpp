@@ -13,6 +13,10 @@ namespace {
 constexpr float kSize = 150;  // canvas units
 }
 
+zk::GameObject* LocalAudioAdIcon::icon() const {
+    return icon_.get();
+}
+
 void LocalAudioAdIcon::Bind(LocalAudioAds* sdk, std::string placementId) {
     using B = OverlayBuilder;
     sdk_ = sdk;

@@ -24,7 +24,7 @@ public:
     void Bind(LocalAudioAds* sdk, std::string placementId);
     void Update() override;
 
-    zk::GameObject* icon() const { return icon_.get(); }
+    zk::GameObject* icon() const;
 
 private:
     LocalAudioAds* sdk_ = nullptr;

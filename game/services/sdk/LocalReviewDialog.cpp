@@ -10,6 +10,13 @@
 
 namespace zarvik {
 
+zk::GameObject* LocalReviewDialog::panel() const {
+    return root_.get();
+}
+zk::GameObject* LocalReviewDialog::closeButton() const {
+    return close_.get();
+}
+
 void LocalReviewDialog::Bind(LocalStoreReview* sdk) {
     using B = OverlayBuilder;
     sdk_ = sdk;

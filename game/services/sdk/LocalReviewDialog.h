@@ -21,9 +21,9 @@ public:
     void Bind(LocalStoreReview* sdk);
     void Update() override;
 
-    zk::GameObject* panel() const { return root_.get(); }
+    zk::GameObject* panel() const;
     zk::GameObject* star(int index) const;  // 0..4
-    zk::GameObject* closeButton() const { return close_.get(); }
+    zk::GameObject* closeButton() const;
 
 private:
     LocalStoreReview* sdk_ = nullptr;
