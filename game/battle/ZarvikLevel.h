@@ -6,6 +6,7 @@
 // Time bases: the clear and fail timelines run on scaled frame time (slow
 // motion stretches them), slow motion itself on unscaled time, the units on
 // the physics step.
+#include <span>
 #include <vector>
 
 #include "engine/core/Assets.h"
