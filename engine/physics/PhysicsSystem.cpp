@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -435,7 +437,13 @@ void PhysicsSystem::Simulate(float dt) {
         Vector3 p = scene_.Position(rb->body_);
         Quaternion q = scene_.Rotation(rb->body_);
         Transform& t = rb->transform();
-        if (rb->isKinematic_ && p == rb->syncedPosition_ && q == rb->syncedRotation_) continue;
+        // A kinematic body is written back only when something moved it in
+        // the scene (MovePosition); its own teleport reads back a pose that
+        // differs in the last bits (the centre-of-mass round trip), and
+        // writing that would undo a parent carrying it.
+        if (rb->isKinematic_ && (p - rb->syncedPosition_).sqrMagnitude() < 1e-10f &&
+            std::fabs(Quaternion::Dot(q, rb->syncedRotation_)) > 1 - 1e-7f)
+            continue;
         t.SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t.position();
         rb->syncedRotation_ = t.rotation();

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
 
@@ -62,6 +64,7 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     hazardsOf_ = level;
     drums_.clear();
     missiles_.clear();
+    gorillas_.clear();
     if (!level) return;
     std::vector<ZarvikOilDrum*> drums;
     level->gameObject().GetComponentsInChildren<ZarvikOilDrum>(drums, true);
@@ -70,6 +73,10 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     for (ZarvikOilDrum* d : drums)
         if (!d->gameObject().GetComponent<ZarvikMissile>()) drums_.push_back(d);
     for (ZarvikMissile* m : missiles) missiles_.push_back(m);
+    gorillas_.clear();
+    std::vector<ZarvikGorilla*> gorillas;
+    level->gameObject().GetComponentsInChildren<ZarvikGorilla>(gorillas, true);
+    for (ZarvikGorilla* g : gorillas) gorillas_.push_back(g);
 }
 
 Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
@@ -90,6 +97,42 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
         if (Vector3::Dot(side, want) < 0) side = -side;
         float k = (drumBerth - dist) / drumBerth;
         dir += away * (2.0f * k) + side * (1.2f * k);
+    }
+    // A gorilla's drums: step away from where one in flight comes down, give
+    // one lying intact the barrel field's berth, and weave across the
+    // gorilla's line while it aims, so the drum lands where we were.
+    for (const auto& g : gorillas_) {
+        if (!g || g->killed) continue;
+        for (const auto& d : g->thrownDrums()) {
+            if (!d || d->killed || !d->body || !d->gameObject().activeInHierarchy()) continue;
+            const Vector3 p = d->body->worldCenterOfMass();
+            const Vector3 v = d->body->velocity();
+            Vector3 landing = p;
+            if (v.sqrMagnitude() > 4.0f) {
+                // Where it falls to shoulder height: y + vy t - g t^2 / 2 = 1.
+                const float g0 = 9.81f, c = p.y - 1.0f;
+                const float t = (v.y + std::sqrt(std::max(0.0f, v.y * v.y + 2 * g0 * c))) / g0;
+                landing = p + v * t;
+            }
+            Vector3 away = flat(from - landing);
+            const float dist = away.magnitude();
+            const float radius = v.sqrMagnitude() > 4.0f ? flightDodge : drumBerth;
+            if (dist >= radius) continue;
+            away = dist > 1e-4f ? away / dist : Vector3::Cross(Vector3::up(), want);
+            const float k = (radius - dist) / radius;
+            dir += away * (3.0f * k);
+        }
+        if (g->oilDrum || !g->thrownDrums().empty()) {
+            Vector3 line = flat(g->HipsPosition() - from);
+            const float dist = line.magnitude();
+            if (dist > swingDistance + 1.0f && dist > 1e-4f) {
+                Vector3 side = Vector3::Cross(Vector3::up(), line / dist);
+                // One side per drum, kept from the moment it is taken until
+                // it has flown: the throw aims where we are, we keep going.
+                if (g->drumsTaken() % 2) side = -side;
+                dir += side * weave;
+            }
+        }
     }
     for (const auto& m : missiles_) {
         if (!m || !m->gameObject().activeInHierarchy()) continue;
@@ -137,7 +180,16 @@ void AutoPlayer::OnFrameBegin() {
         Release();
         return;
     }
-    Vector3 toTarget = target->HipsPosition() - from;
+    // A gorilla's hips sit far behind the head and arms it leads with: close
+    // in on its head, nearer than on a swordsman.
+    Vector3 aimAt = target->HipsPosition();
+    float swingAt = swingDistance;
+    if (dynamic_cast<ZarvikGorilla*>(target) && target->cameraTarget) {
+        aimAt = target->cameraTarget->position();
+        best = Vector3::Distance(Vector3(aimAt.x, from.y, aimAt.z), from);
+        swingAt = gorillaSwingDistance;
+    }
+    Vector3 toTarget = aimAt - from;
     toTarget.y = 0;
     // The stick is read relative to the camera's heading.
     Vector3 camForward = Vector3::forward();
@@ -151,7 +203,7 @@ void AutoPlayer::OnFrameBegin() {
     const float h = static_cast<float>(std::max(1, zk::Screen::height()));
     const float reach = 0.18f * std::min(w, h);  // beyond the stick's full deflection
 
-    const bool close = best < swingDistance;
+    const bool close = best < swingAt;
     phaseTime_ += dt;
     if (!close) lifting_ = false;
     if (close) {

@@ -4,7 +4,8 @@
 // camera and, once close, swings the sword by lifting the finger and pressing
 // again. It only produces pointer events (pushed into the input system before
 // the frame's input is delivered), so the game runs exactly as when a person
-// plays; the same bot drives the end-to-end tests and the demo.
+// plays; the same bot drives the end-to-end tests and the demo. It keeps
+// clear of drums and missiles, and of a gorilla's throws.
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -20,6 +21,7 @@ namespace zarvik {
 class ZarvikLevel;
 class ZarvikOilDrum;
 class ZarvikMissile;
+class ZarvikGorilla;
 
 class AutoPlayer : public zk::WorldSystem {
 public:
@@ -30,11 +32,17 @@ public:
     // Swing rhythm near an enemy, seconds of unscaled time.
     float holdSeconds = 0.55f;
     float liftSeconds = 0.3f;
-    float swingDistance = 2.6f;  // metres between hips where swinging starts
+    float swingDistance = 2.6f;         // metres between hips where swinging starts
+    float gorillaSwingDistance = 1.5f;  // metres from the hips to a gorilla's head
     // Danger: intact drums are given this berth (a burst hurts within 2.5 m),
     // and a missile closer than missileDodge is side-stepped.
     float drumBerth = 2.6f;
     float missileDodge = 5.0f;
+    // A gorilla's drum in flight is dodged within flightDodge of where it
+    // comes down; while a gorilla aims, the approach weaves across its line
+    // by this share of the step.
+    float flightDodge = 4.0f;
+    float weave = 0.9f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }
@@ -51,10 +59,11 @@ private:
     int presses_ = 0;
     float phaseTime_ = 0;  // time in the current hold or lift
     bool lifting_ = false;
-    zk::Vector3 origin_{};  // where the finger went down, pixels
+    zk::Vector3 origin_{};            // where the finger went down, pixels
     zk::Ref<ZarvikLevel> hazardsOf_;  // the level the lists below were made for
     std::vector<zk::Ref<ZarvikOilDrum>> drums_;
     std::vector<zk::Ref<ZarvikMissile>> missiles_;
+    std::vector<zk::Ref<ZarvikGorilla>> gorillas_;
 };
 
 }  // namespace zarvik

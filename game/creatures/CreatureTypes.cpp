@@ -12,12 +12,15 @@
 #include "game/battle/BattleTypes.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
+#include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikLight.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
 #include "game/effects/EffectActions.h"
 #include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
+#include "game/input/InputTypes.h"
+#include "game/tools/ToolTypes.h"
 
 namespace zarvik {
 
@@ -32,10 +35,13 @@ void RegisterCreatureTypes() {
     RegisterBattleTypes();
     RegisterEffectTypes();
     RegisterHumanTypes();
+    RegisterInputTypes();
+    RegisterToolTypes();
     zk::ComponentRegistry::Register<ZarvikOilDrum>();
     zk::ComponentRegistry::Register<EnemyUnitOilDrum>();
     zk::ComponentRegistry::Register<ZarvikLight>();
     zk::ComponentRegistry::Register<ZarvikMissile>();
+    zk::ComponentRegistry::Register<ZarvikGorilla>();
     // Actions effect data may name (see docs/effects.md).
     EffectActions::Register("Drum.Explode", [](zk::GameObject& owner) {
         if (auto* drum = owner.GetComponentInParent<ZarvikOilDrum>()) drum->Explosion();

@@ -52,6 +52,36 @@ void SortByDistance(std::vector<zk::Ref<RagdollJoint>>& joints, const Vector3& p
 void ZarvikOilDrum::Awake() {
     // Room for a ragdoll's worth of joints from each side of a crowded field.
     killedJoints.reserve(96);
+    authored_ = {explosionImpulse, playerExplosionImpulse, enemyExplosionImpulse};
+    pieceRest_.clear();
+    if (brokenRoot) {
+        std::vector<zk::Rigidbody*> pieces;
+        brokenRoot->GetComponentsInChildren<zk::Rigidbody>(pieces, true);
+        for (zk::Rigidbody* piece : pieces) {
+            const zk::Transform& t = piece->transform();
+            pieceRest_.push_back({&piece->transform(), t.localPosition(), t.localRotation()});
+        }
+    }
+}
+
+void ZarvikOilDrum::Rearm() {
+    killed = false;
+    explosionImpulse = authored_.explosion;
+    playerExplosionImpulse = authored_.player;
+    enemyExplosionImpulse = authored_.enemy;
+    young_ = {};
+    ignoreEnemies.clear();
+    killedJoints.clear();
+    for (const PieceRest& rest : pieceRest_) {
+        if (!rest.piece) continue;
+        rest.piece->SetLocalPositionAndRotation(rest.position, rest.rotation);
+        if (auto* piece = rest.piece->gameObject().GetComponent<zk::Rigidbody>()) {
+            piece->SetVelocity(Vector3::zero());
+            piece->SetAngularVelocity(Vector3::zero());
+        }
+    }
+    Init();
+    if (body) body->SetIsKinematic(false);
 }
 
 void ZarvikOilDrum::Init() {

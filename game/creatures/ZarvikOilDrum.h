@@ -16,6 +16,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace zk {
 class Rigidbody;
@@ -73,6 +75,11 @@ public:
     }
 
     void Init();
+    /// Makes a drum handed out again by the pool as good as new: intact,
+    /// shown whole, its thresholds as authored, its pieces back in place,
+    /// nobody spared, no contact remembered. Init alone keeps an exploded
+    /// drum exploded.
+    void Rearm();
     void Explosion();
     /// What a contact with `other` of strength `impulse` (N s) does.
     void Hit(zk::Collider& other, float impulse);
@@ -90,6 +97,16 @@ private:
         int steps = 0;
     };
     std::array<Young, 8> young_{};
+    /// What Rearm restores, as the drum was when it first woke.
+    struct Authored {
+        float explosion = 0, player = 0, enemy = 0;
+    } authored_;
+    struct PieceRest {
+        zk::Ref<zk::Transform> piece;
+        zk::Vector3 position;
+        zk::Quaternion rotation;
+    };
+    std::vector<PieceRest> pieceRest_;
 };
 
 }  // namespace zarvik

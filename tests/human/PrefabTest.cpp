@@ -1,5 +1,5 @@
-// The committed swordsman and blood prefabs and the blood textures are what
-// the build step makes from the committed rig: regenerate them into a fresh
+// The committed swordsman, gorilla and blood prefabs and the blood textures are what
+// the build step makes from the committed rigs: regenerate them into a fresh
 // folder and compare.
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST(HumanPrefab, CommittedPrefabsMatchTheBuildStep) {
                 << "regenerate with: cmake --build <dir> --target human_prefab";
         }
     }
-    // The swordsman, three blood effects and two textures.
-    EXPECT_EQ(files, 6);
+    // The swordsman, the gorilla, three blood effects and two textures.
+    EXPECT_EQ(files, 7);
     fs::remove_all(out);
 }
 

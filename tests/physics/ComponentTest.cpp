@@ -124,6 +124,24 @@ TEST_F(PhysicsComponents, NestedBodiesWriteBackParentsFirst) {
     EXPECT_NEAR(neck->transform().position().y, hips->transform().position().y + 0.3f, 1e-4f);
 }
 
+TEST_F(PhysicsComponents, KinematicChildIsCarriedByAFallingParent) {
+    // A held object: a kinematic body with an off-centre shape (its centre of
+    // mass is not its origin) under a dynamic one that falls.
+    GameObject* hand = Ball("Hand", {0, 2, 0});
+    GameObject* held = world.CreateGameObject("Held", &hand->transform());
+    held->transform().SetLocalPosition({0.3f, 0, 0});
+    auto* heldBody = held->AddComponent<Rigidbody>();
+    heldBody->SetIsKinematic(true);
+    auto* box = held->AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 0.4f, 0.2f});
+    box->SetCenter({0, 0.44f, 0});
+    Run(0.3f);
+    const Vector3 offset = held->transform().position() - hand->transform().position();
+    EXPECT_LT(hand->transform().position().y, 1.7f);
+    EXPECT_NEAR(offset.x, 0.3f, 0.02f);
+    EXPECT_NEAR(offset.y, 0, 0.02f);
+}
+
 TEST_F(PhysicsComponents, BodiesCanGoBeforeTheirJoints) {
     // Tearing a ragdoll down in any order: each end's body first, then the
     // joint. Under the sanitizers a joint that reached back into a destroyed

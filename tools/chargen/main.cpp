@@ -1,5 +1,7 @@
 // chargen: writes the swordsman's character assets.
-//   chargen OUTDIR   writes Human.glb, Sword.glb, Eye.glb and HumanRegions.json
+//   chargen OUTDIR   writes the swordsman (Human.glb, HumanRegions.json, Sword.glb,
+//                    Eye.glb and its parts) and the gorilla (Gorilla.glb,
+//                    GorillaRegions.json)
 //
 // The files are generated once and committed under assets/Characters, so a
 // plain checkout (and a build without this tool) has every asset the game

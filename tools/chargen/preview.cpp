@@ -1,6 +1,8 @@
 // chargen_preview: draws the generated character through the engine's own
 // glb loader and renderer, headless, to PNG files for looking at.
 //   chargen_preview ASSETDIR OUTDIR
+//   chargen_preview ASSETDIR OUTDIR gorilla   gorilla.png: the gorilla's bind
+//                                             pose, front, side and back
 // Writes bind.png (front, side and back in the bind pose), face.png (the head
 // close up, lids half open) and pose.png (a
 // swing pose: knees and elbows bent, the sword in the right hand, the eyes on
@@ -104,9 +106,74 @@ Pose PoseRig(const std::vector<RigBone>& rig, const std::vector<Vector3>& turns)
     return pose;
 }
 
+// The gorilla in its bind pose (its stance), skin and wound caps.
+int ShootGorilla(RenderDevice& device, const std::filesystem::path& assets,
+                 const std::filesystem::path& out) {
+    auto body = LoadGlbMesh(assets / "Gorilla.glb", "Gorilla");
+    if (!body) return 1;
+    CheckOutward(*body, "Gorilla.glb");
+    auto fur = std::make_shared<Material>(Shader::Find("Lit"));
+    fur->SetColor({0.16f, 0.15f, 0.15f, 1});
+    auto wound = std::make_shared<Material>(Shader::Find("Lit"));
+    wound->SetColor({0.55f, 0.06f, 0.07f, 1});
+    auto ground = std::make_shared<Material>(Shader::Find("Lit"));
+    ground->SetColor({0.45f, 0.50f, 0.42f, 1});
+    auto floor = Primitives::Plane(20);
+    EnvironmentData env;
+    env.ambientMode = AmbientMode::Flat;
+    env.ambientSky = Color(0.35f, 0.35f, 0.38f);
+    env.sun.enabled = true;
+    env.sun.direction = Vector3(0.4f, -1.0f, -0.6f).normalized();
+    env.sun.intensity = 1.0f;
+    std::vector<DrawItem> items;
+    for (int s = 0; s < body->subMeshCount(); ++s) {
+        DrawItem b;
+        b.mesh = body.get();
+        b.submesh = s;
+        b.material = s == 0 ? fur.get() : wound.get();
+        items.push_back(b);
+    }
+    DrawItem f;
+    f.mesh = floor.get();
+    f.material = ground.get();
+    items.push_back(f);
+    const int w = 360, h = 640;
+    const Vector3 at(0, 0.8f, 0);
+    const Vector3 eyes[3] = {{0.8f, 1.6f, 4.0f}, {4.2f, 1.3f, 0.2f}, {-1.5f, 2.0f, -3.8f}};
+    Image sheet;
+    sheet.width = w * 3;
+    sheet.height = h;
+    sheet.pixels.resize(size_t(sheet.width) * h);
+    for (int k = 0; k < 3; ++k) {
+        RenderTexture target(w, h);
+        device.BeginFrame();
+        device.RenderView(MakeView(target, eyes[k], at), env, items);
+        const Image view = target.ReadPixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sheet.pixels[size_t(y) * sheet.width + k * w + x] = view.at(x, y);
+    }
+    const bool ok = WritePng((out / "gorilla.png").string(), sheet);
+    std::printf("chargen_preview: %s gorilla.png\n", ok ? "wrote" : "could not write");
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[3]) == "gorilla") {
+        const std::filesystem::path assets(argv[1]), out(argv[2]);
+        std::filesystem::create_directories(out);
+        WindowConfig config;
+        config.headless = true;
+        config.width = 64;
+        config.height = 64;
+        auto window = Window::Create(config);
+        if (!window) return 1;
+        RenderDevice device;
+        if (!device.Initialize()) return 1;
+        return ShootGorilla(device, assets, out);
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: chargen_preview ASSETDIR OUTDIR\n");
         return 2;

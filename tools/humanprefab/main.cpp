@@ -1,4 +1,5 @@
 // humanprefab <assets folder> [output folder]: writes Prefabs/ZarvikHuman.json
+// and Prefabs/ZarvikGorilla.json (from the ape rig of Characters/Gorilla.glb)
 // from the rig of Characters/Human.glb (or from the built-in rig when that
 // file is missing), the blood effect prefabs and their textures, into the
 // assets folder or the given one.
@@ -14,11 +15,13 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderModule.h"
+#include "game/creatures/CreatureTypes.h"
 #include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/tools/ToolTypes.h"
 #include "tools/humanprefab/BloodBuilders.h"
+#include "tools/humanprefab/GorillaPrefab.h"
 #include "tools/humanprefab/PrefabBuilders.h"
 
 int main(int argc, char** argv) {
@@ -53,6 +56,11 @@ int main(int argc, char** argv) {
         if (zk::WritePng(file.string(), image)) std::cout << "wrote " << file.string() << "\n";
     }
     write("Prefabs/ZarvikHuman", *humanprefab::BuildHuman(world, rig, options));
+    const std::vector<humanprefab::RigBone> ape =
+        humanprefab::LoadRig(assets / "Characters/Gorilla.glb");
+    if (zk::GameObject* gorilla =
+            humanprefab::BuildGorilla(world, ape, assets / "Characters/GorillaRig.json"))
+        write("Prefabs/ZarvikGorilla", *gorilla);
     for (zk::GameObject* blood : humanprefab::BuildBloodEffects(world))
         write("Prefabs/" + blood->name(), *blood);
     return zk::Log::errorCount() > 0 ? 1 : 0;

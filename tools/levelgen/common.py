@@ -51,13 +51,14 @@ def player(pos=(0, 0, 0)):
     return {"name": "Player", "position": list(pos), "components": [{"type": "ZarvikPlayer"}]}
 
 
-def enemy(name, pos, yaw=180, **owner):
-    """An enemy spawn point; keyword arguments become ZarvikEnemy fields."""
+def enemy(name, pos, yaw=180, unit="ZarvikHuman", **owner):
+    """An enemy spawn point with a unit of prefab Prefabs/<unit>; keyword
+    arguments become ZarvikEnemy fields."""
     comp = {"type": "ZarvikEnemy"}
     comp.update(owner)
     return {"name": name, "position": pos, "rotation": [0, yaw, 0],
             "components": [comp],
-            "children": [{"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman"}]}
+            "children": [{"prefab": "Prefabs/" + unit, "name": unit}]}
 
 
 def level(name, enemies, use_blood=False, theme="meadow", size=(18, 26), props=18):

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/chargen/gen/ApeBody.h"
+#include "tools/chargen/gen/ApeRig.h"
 #include "tools/chargen/gen/BodyRegions.h"
 #include "tools/chargen/gen/GlbBuilder.h"
 #include "tools/chargen/gen/HumanBody.h"
 #include "tools/chargen/gen/HumanRig.h"
+#include "tools/chargen/gen/GorillaRigTable.h"
 #include "tools/chargen/gen/HumanRigTable.h"
 #include "tools/chargen/gen/PropMeshes.h"
 
@@ -14,15 +17,17 @@ namespace chargen {
 using zk::Quaternion;
 using zk::Vector3;
 
-std::vector<uint8_t> BuildHumanGlb() {
-    const std::vector<RigBone> rig = BuildHumanRig();
-    const BodyMeshes body = BuildHumanBody();
+namespace {
+
+// A skinned character: the body mesh under the root, the joints below it.
+std::vector<uint8_t> BuildSkinnedGlb(const std::string& name, const std::vector<RigBone>& rig,
+                                     const BodyMeshes& body, const zk::Color& skinColor,
+                                     float roughness) {
     GlbBuilder glb;
-    // The engine swaps in the player's or the enemy's material; this one is
-    // what other viewers show.
-    const int material = glb.AddMaterial("Body", {0.80f, 0.66f, 0.52f, 1.0f}, 0.0f, 0.8f);
+    // The engine swaps in the game's materials; these are what other viewers show.
+    const int material = glb.AddMaterial("Body", skinColor, 0.0f, roughness);
     const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
-    const int root = glb.AddNode("Human", -1);
+    const int root = glb.AddNode(name, -1);
     const int mesh = glb.AddMesh("Body", {{&body.skin, material}, {&body.wounds, wound}});
     const int bodyNode = glb.AddNode("Body", root, {}, {}, mesh);
     std::vector<int> joints;
@@ -39,8 +44,33 @@ std::vector<uint8_t> BuildHumanGlb() {
         }
         joints.push_back(glb.AddNode(bone.name, parentNode, position, rotation));
     }
-    glb.SetNodeSkin(bodyNode, glb.AddSkin("Human", joints, joints[kHips]));
+    glb.SetNodeSkin(bodyNode, glb.AddSkin(name, joints, joints[0]));
     return glb.Write();
+}
+
+template <size_t N>
+std::string RegionTableJson(const std::array<BodyRegion, N>& regions) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const BodyRegion& region : regions) {
+        items.push_back(
+            {{"name", region.name},
+             {"color", {region.color.r, region.color.g, region.color.b, region.color.a}}});
+    }
+    nlohmann::ordered_json doc;
+    doc["vertexGroupItems"] = items;
+    return doc.dump(2) + "\n";
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildHumanGlb() {
+    return BuildSkinnedGlb("Human", BuildHumanRig(), BuildHumanBody(), {0.80f, 0.66f, 0.52f, 1.0f},
+                           0.8f);
+}
+
+std::vector<uint8_t> BuildGorillaGlb() {
+    return BuildSkinnedGlb("Gorilla", BuildApeRig(), BuildApeBody(), {0.14f, 0.13f, 0.13f, 1.0f},
+                           0.9f);
 }
 
 std::vector<uint8_t> BuildSwordGlb() {
@@ -81,16 +111,9 @@ static std::vector<uint8_t> BuildEyePartGlb(const MeshData& part, const std::str
 }
 
 std::string BuildRegionTableJson() {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const BodyRegion& region : kBodyRegions) {
-        items.push_back(
-            {{"name", region.name},
-             {"color", {region.color.r, region.color.g, region.color.b, region.color.a}}});
-    }
-    nlohmann::ordered_json doc;
-    doc["vertexGroupItems"] = items;
-    return doc.dump(2) + "\n";
+    return RegionTableJson(kBodyRegions);
 }
+
 
 std::vector<GeneratedFile> GenerateCharacterAssets() {
     const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
@@ -106,6 +129,8 @@ std::vector<GeneratedFile> GenerateCharacterAssets() {
         {"EyePupil.glb", BuildEyePartGlb(eye.pupil, "EyePupil", {0.03f, 0.03f, 0.04f, 1}, 0.2f)},
         {"EyelidUp.glb", BuildEyePartGlb(eye.upperLid, "Eyelid", skin, 0.8f)},
         {"EyelidDown.glb", BuildEyePartGlb(eye.lowerLid, "Eyelid", skin, 0.8f)},
+        {"Gorilla.glb", BuildGorillaGlb()},
+        {"GorillaRig.json", text(BuildGorillaRigTable().ToJson())},
     };
 }
 

@@ -3,6 +3,9 @@
 //   Human.glb          rig and skinned body (one skinned mesh, 20 joints)
 //   HumanRegions.json  the body's region colours by name
 //   HumanRig.json      the rig table: bones by role, regions, cuts, posture
+//   Gorilla.glb        rig and skinned body of the knuckle-walking ape (15 joints)
+//   GorillaRig.json    its rig table: bones by role, regions (named after the
+//                      joints whose cut takes them), cuts, bodies
 //   Sword.glb          one mesh, submesh 0 the blade, 1 the hilt
 //   Eye.glb            the assembled eye (root, eyeball with its pupil, two lids)
 //   Eyeball.glb, EyePupil.glb, EyelidUp.glb, EyelidDown.glb
@@ -26,6 +29,7 @@ struct GeneratedFile {
 std::vector<GeneratedFile> GenerateCharacterAssets();
 
 std::vector<uint8_t> BuildHumanGlb();
+std::vector<uint8_t> BuildGorillaGlb();
 std::vector<uint8_t> BuildSwordGlb();
 std::vector<uint8_t> BuildEyeGlb();
 /// {"vertexGroupItems": [{"name", "color": [r, g, b, a]}...]}, the form the

@@ -8,19 +8,12 @@
 // own closed end.
 #include <vector>
 
-#include "tools/chargen/gen/HumanRig.h"
-#include "tools/chargen/gen/MeshData.h"
+#include "tools/chargen/gen/BodyBuild.h"
 
 namespace chargen {
 
-/// The skin (material slot 0) and the wound caps (slot 1): flat discs at
-/// the cut lines of the neck, the waist, the shoulders, the hips, the elbows
-/// and the knees, hidden
-/// inside the body until a cut pulls the two sides apart. Both are skinned
-/// and painted alike, so every cut takes its side's cap with it.
-struct BodyMeshes {
-    MeshData skin, wounds;
-};
+/// The skin and the wound caps at the cut lines of the neck, the waist, the
+/// shoulders, the hips, the elbows and the knees.
 BodyMeshes BuildHumanBody();
 
 }  // namespace chargen

@@ -3,21 +3,16 @@
 #include <tuple>
 
 namespace chargen {
-namespace {
 
 using zk::Quaternion;
 using zk::Vector3;
 
-// Frame whose +Y runs along 'along' and whose +X is as close to 'hinge' as
-// the bone direction allows.
 Quaternion BoneFrame(const Vector3& along, const Vector3& hinge) {
     const Vector3 y = along.normalized();
     const Vector3 x = (hinge - y * Vector3::Dot(hinge, y)).normalized();
     const Vector3 z = Vector3::Cross(x, y);
     return Quaternion::LookRotation(z, y);
 }
-
-}  // namespace
 
 std::vector<RigBone> BuildModellingRig() {
     // Proportions of a stylised fighter: long legs, broad shoulders, a head a

@@ -49,6 +49,10 @@ enum HumanBone : int {
     kHumanBoneCount
 };
 
+/// Frame whose +Y runs along 'along' and whose +X is as close to 'hinge' as
+/// the bone direction allows.
+zk::Quaternion BoneFrame(const zk::Vector3& along, const zk::Vector3& hinge);
+
 /// The twenty bones in HumanBone order, in the bind pose: arms lowered into
 /// a relaxed A pose, so that a target skeleton copied from the rig stands
 /// naturally.

@@ -221,6 +221,19 @@ Json DrumPrefab(const std::vector<Piece>& pieces) {
 }
 
 /// A homing missile: thrust, homing and a warhead that bursts like a drum.
+// The drum the gorillas throw, as the pool hands it out: the same drum with
+// thresholds for a throw. It bursts on a body it strikes, not on the floor it
+// lands on (a throw comes down at 6 to 8 m/s, over 100 N s for a 15 kg drum),
+// so a player who keeps moving is missed and the drum lies there, live.
+Json ThrownDrumPrefab() {
+    return {{"prefab", "Prefabs/ZarvikOilDrum"},
+            {"name", "ZarvikOilDrum"},
+            {"components", Json::array({{{"type", "ZarvikOilDrum"},
+                                         {"explosionImpulse", 160},
+                                         {"playerExplosionImpulse", 10},
+                                         {"enemyExplosionImpulse", 12}}})}};
+}
+
 Json MissilePrefab() {
     Json flame = Particle(
         "Exhaust",
@@ -367,6 +380,7 @@ std::vector<GeneratedFile> GenerateDrumAssets() {
                    Bytes(Material("Particles", {1, 1, 1, 1}, "Textures/SoftPuff"))});
     out.push_back({"Materials/ExplosionSpark.json", Bytes(Material("Particles/Additive", {1, 1, 1, 1}, nullptr))});
     out.push_back({"Prefabs/ZarvikOilDrum.json", Bytes(DrumPrefab(pieces))});
+    out.push_back({"Prefabs/ZarvikOilDrumThrown.json", Bytes(ThrownDrumPrefab())});
     out.push_back({"Prefabs/ZarvikMissile.json", Bytes(MissilePrefab())});
     out.push_back({"Prefabs/NukeConeExplosionFire.json", Bytes(ExplosionPrefab())});
     return out;

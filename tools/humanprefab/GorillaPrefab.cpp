@@ -1,0 +1,210 @@
+#include "tools/humanprefab/GorillaPrefab.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/FieldTable.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/creatures/GorillaPose.h"
+#include "game/creatures/ZarvikGorilla.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/SkinnedMeshWeight.h"
+#include "game/human/TwoBoneIk.h"
+#include "game/tools/AimShoot.h"
+#include "game/tools/RigTable.h"
+
+namespace humanprefab {
+
+using zk::GameObject;
+using zk::Quaternion;
+using zk::Transform;
+using zk::Vector3;
+
+namespace {
+
+constexpr const char* kTargetSuffix = "_Target";
+constexpr const char* kOffsetSuffix = "_Offset";
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+    return parent.AdoptChild(std::make_unique<GameObject>(name));
+}
+
+Transform* Find(GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root.transform();
+    for (auto& c : root.children())
+        if (Transform* t = Find(*c, name)) return t;
+    return nullptr;
+}
+
+void SetFields(zk::Component& c, const zk::Json& values) {
+    zk::LoadContext ctx;
+    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
+}
+
+// The local target a pose row writes for the bone of `role`; identity for a
+// bone whose target the pose leaves alone.
+Quaternion IdleTarget(const std::string& role) {
+    for (const auto& row : zarvik::kGorillaIdlePose)
+        if (role == zarvik::kGorillaRoleNames[static_cast<size_t>(row.role)] && row.setTarget)
+            return Quaternion::Euler(row.x, row.y, row.z);
+    return Quaternion::identity();
+}
+
+// The role a bone plays in the table; empty for none.
+std::string RoleOf(const zarvik::RigTable& table, const std::string& bone) {
+    for (const auto& r : table.roles)
+        if (r.bone == bone) return r.role;
+    return {};
+}
+
+// The body of one bone as the table gives it: a capsule along the bone's +Y
+// (`length` end to end, from `center`), or a sphere at `center`; the hips
+// move freely, the others hang from their parent's body within angular limits.
+void AddBody(GameObject& go, const zarvik::RigBody& spec, bool root) {
+    auto* body = go.AddComponent<zk::Rigidbody>();
+    body->SetMass(spec.mass);
+    if (spec.shape == "sphere") {
+        auto* c = go.AddComponent<zk::SphereCollider>();
+        c->SetRadius(spec.radius);
+        c->SetCenter(spec.center);
+    } else {
+        auto* c = go.AddComponent<zk::CapsuleCollider>();
+        c->SetRadius(spec.radius);
+        c->SetDirection(1);
+        c->SetHeight(spec.length);
+        c->SetCenter(spec.center + Vector3(0, spec.length / 2, 0));
+    }
+    if (root) return;
+    auto* joint = go.AddComponent<zk::ConfigurableJoint>();
+    joint->SetXMotion(zk::ConfigurableJointMotion::Locked);
+    joint->SetYMotion(zk::ConfigurableJointMotion::Locked);
+    joint->SetZMotion(zk::ConfigurableJointMotion::Locked);
+    joint->SetAngularXMotion(zk::ConfigurableJointMotion::Limited);
+    joint->SetAngularYMotion(zk::ConfigurableJointMotion::Limited);
+    joint->SetAngularZMotion(zk::ConfigurableJointMotion::Limited);
+    joint->SetLowAngularXLimit({spec.lowX, 0, 0});
+    joint->SetHighAngularXLimit({spec.highX, 0, 0});
+    joint->SetAngularYLimit({spec.limitY, 0, 0});
+    joint->SetAngularZLimit({spec.limitZ, 0, 0});
+}
+
+zk::AnimationCurve Flat(float value) {
+    zk::AnimationCurve c;
+    c.AddKey(0.0f, value);
+    c.AddKey(1.0f, value);
+    return c;
+}
+
+}  // namespace
+
+GameObject* BuildGorilla(zk::World& world, const std::vector<RigBone>& rig,
+                         const std::filesystem::path& tableFile) {
+    zarvik::RigTable table;
+    std::ifstream in(tableFile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (rig.empty() || !zarvik::RigTable::FromJson(text, tableFile.string(), table)) return nullptr;
+    GameObject* root = world.CreateGameObject("ZarvikGorilla");
+    GameObject& gorilla = *root;
+    auto* unit = gorilla.AddComponent<zarvik::ZarvikGorilla>();
+
+    // Physical skeleton, bound in the stance.
+    std::vector<GameObject*> bones = BuildRig(rig, gorilla);
+    for (const zarvik::RigBody& spec : table.bodies) {
+        Transform* bone = Find(gorilla, table.BoneOf(spec.role));
+        if (bone) AddBody(bone->gameObject(), spec, spec.role == "hips");
+    }
+    for (GameObject* bone : bones) {
+        if (!bone->GetComponent<zk::Rigidbody>()) continue;
+        auto* rj = bone->AddComponent<zarvik::RagdollJoint>();
+        rj->Reset();
+        rj->collider = bone->GetComponent<zk::Collider>();
+    }
+
+    // Target skeleton: MoveRoot at the hips, and for every bone an offset
+    // node holding (stance local rotation) x (pose target)^-1 above the
+    // target bone, so writing the pose target gives the stance back.
+    GameObject* moveRoot = Child(gorilla, "MoveRoot");
+    Transform* hips = Find(gorilla, "Root_M");
+    if (hips) moveRoot->transform().SetPosition(hips->position());
+    unit->moveRoot = &moveRoot->transform();
+    std::map<int, GameObject*> targets;
+    for (size_t i = 0; i < rig.size(); ++i) {
+        const RigBone& b = rig[i];
+        GameObject& up = b.parent >= 0 ? *targets[b.parent] : *moveRoot;
+        GameObject* offset = Child(up, b.name + kOffsetSuffix);
+        const Quaternion pose = IdleTarget(RoleOf(table, b.name));
+        // The hips' offset starts at MoveRoot, which follows the hips.
+        const Vector3 at = b.parent >= 0 ? b.localPosition : Vector3::zero();
+        offset->transform().SetLocalPositionAndRotation(
+            at, (b.localRotation * Quaternion::Inverse(pose)).normalized());
+        GameObject* target = Child(*offset, b.name + kTargetSuffix);
+        target->transform().SetLocalPositionAndRotation(Vector3::zero(), pose);
+        targets[static_cast<int>(i)] = target;
+        if (auto* rj = bones[i]->GetComponent<zarvik::RagdollJoint>())
+            rj->target = &target->transform();
+    }
+
+    // Foot goals and leg solvers. The pose rows set the leg targets every
+    // physics step, so the solvers stay switched off: the gorilla only moves
+    // their goals.
+    unit->footY = Flat(0.0f);
+    unit->footZ = Flat(0.5f);
+    for (int side = 0; side < 2; ++side) {
+        const std::string s = side == 0 ? "_L" : "_R";
+        Transform* up = Find(*moveRoot, "Hip" + s + kTargetSuffix);
+        Transform* low = Find(*moveRoot, "Knee" + s + kTargetSuffix);
+        if (!up || !low) continue;
+        GameObject* end = Child(low->gameObject(), "Foot" + s + kTargetSuffix);
+        end->transform().SetPosition(low->position() + low->rotation() * Vector3(0, 0.45f, 0));
+        GameObject* goal = Child(*moveRoot, "FootGoal" + s);
+        GameObject* hint = Child(*moveRoot, "KneeHint" + s);
+        hint->transform().SetPosition(low->position() + Vector3{0, 0, 1});
+        auto* ik = up->gameObject().AddComponent<zarvik::TwoBoneIk>();
+        ik->bone1 = up;
+        ik->bone2 = low;
+        ik->boneEnd = &end->transform();
+        ik->hint = &hint->transform();
+        ik->target = &goal->transform();
+        ik->SetEnabled(false);
+        (side == 0 ? unit->leftLegIk : unit->rightLegIk) = ik;
+    }
+
+    // The aim solver sits where the held drum's centre will be.
+    if (Transform* hand = Find(gorilla, "Wrist_R")) {
+        using G = zarvik::ZarvikGorilla;
+        const Quaternion turn = Quaternion::Euler(G::kDrumInHandEuler[0], G::kDrumInHandEuler[1],
+                                                  G::kDrumInHandEuler[2]);
+        const Vector3 at = Vector3(G::kDrumInHand[0], G::kDrumInHand[1], G::kDrumInHand[2]) +
+                           turn * Vector3(0, 0.44f, 0);
+        GameObject* aim = Child(hand->gameObject(), "AimShoot");
+        aim->transform().SetLocalPosition(at);
+        unit->aimShoot = aim->AddComponent<zarvik::AimShoot>();
+    }
+
+    // Skinned body.
+    GameObject* body = Child(gorilla, "Body");
+    auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
+    SetFields(*smr, {{"mesh", "Characters/Gorilla"},
+                     {"materials", {"Materials/GorillaFur", "Materials/GorillaFur"}}});
+    if (!smr->BindBonesByName(gorilla.transform()))
+        zk::Log::Error("[humanprefab] the gorilla mesh names a bone the rig lacks");
+    if (hips) smr->SetRootBone(hips);
+    smr->SetLocalBounds(zk::Bounds({0, 0, 0}, {4, 4, 4}));
+    auto* weight = body->AddComponent<zarvik::SkinnedMeshWeight>();
+    weight->vertexGroupItems = table.regions;
+    unit->weight = weight;
+    SetFields(*unit, {{"rig", "Characters/GorillaRig"},
+                      {"defaultMaterial", "Materials/GorillaFur"},
+                      {"damageMaterial", "Materials/Wound"}});
+    return root;
+}
+
+}  // namespace humanprefab
