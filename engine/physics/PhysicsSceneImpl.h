@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsThreads.h"
 #include "engine/physics/RopeLimit.h"
 #include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/SmallCompoundAlgorithm.h"
 
 namespace zk::physics {
 
@@ -391,6 +392,7 @@ struct PhysicsScene::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    SmallCompoundAlgorithm::Dispatch compounds{dispatcher, config};
     ZkBroadphase broadphase;
     ZkSolverPool solver;
     ZkDynamicsWorld world{&dispatcher, &broadphase, &solver, &config, bodies};

@@ -1,6 +1,8 @@
 // A steady physics step allocates nothing: resting contacts, a pair that
 // enters and leaves contact, a trigger crossing and a fast blade swept through
-// a thin post, all delivered to components, for 200 steps after warm-up.
+// a thin post, all delivered to components, for 200 steps after warm-up. Each
+// moving thing has a twin whose collider sits turned on a child object (a
+// compound of one child), which lands on a turned plate: compound pairs.
 //
 // The shared allocation counter replaces the global operator new of this
 // binary and hooks Bullet's allocator.
@@ -8,6 +10,7 @@
 
 #include <cmath>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,7 +19,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/AllocationCounter.h"
 
 namespace zk {
 namespace {
@@ -147,10 +149,51 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
         post->transform().SetPosition({0, 1, 4.5f});
         post->AddComponent<BoxCollider>()->SetSize({0.02f, 0.5f, 0.02f});
 
+        // The twins: turned colliders on child objects.
+        auto turnedChild = [&](GameObject* body, const char* name) {
+            GameObject* child = world.CreateGameObject(name);
+            child->transform().SetParent(&body->transform(), false);
+            child->transform().SetLocalEulerAngles({0, 35, 0});
+            return child;
+        };
+        GameObject* plate = world.CreateGameObject("Plate");
+        plate->transform().SetPosition({12, -0.05f, 0});  // off the ground
+        turnedChild(plate, "PlateShape")->AddComponent<BoxCollider>()->SetSize({1, 0.1f, 1});
+        GameObject* stamper2 = world.CreateGameObject("TurnedStamper");
+        stamper2->transform().SetPosition({12, 0.1f, 0});
+        stamper2->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        turnedChild(stamper2, "TurnedStamperShape")
+            ->AddComponent<BoxCollider>()
+            ->SetSize({0.2f, 0.2f, 0.2f});
+        Tally* stamped2 = stamper2->AddComponent<Tally>();
+        Mover* stamp2 = stamper2->AddComponent<Mover>();
+        stamp2->base = {12, 0.095f, 0};
+        stamp2->lift = 0.2f;
+        GameObject* blade2 = world.CreateGameObject("TurnedBlade");
+        blade2->transform().SetPosition({0, 1, 8});
+        auto* blade2Body = blade2->AddComponent<Rigidbody>();
+        blade2Body->SetUseGravity(false);
+        blade2Body->SetMaxAngularVelocity(100);
+        blade2Body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        auto* edge2 = turnedChild(blade2, "TurnedEdge")->AddComponent<CapsuleCollider>();
+        edge2->SetDirection(0);
+        edge2->SetRadius(0.01f);
+        edge2->SetHeight(1.2f);
+        Tally* cuts2 = blade2->AddComponent<Tally>();
+        Mover* spinner2 = blade2->AddComponent<Mover>();
+        spinner2->base = {0, 1, 8};
+        spinner2->spin = 40;
+        GameObject* post2 = world.CreateGameObject("TurnedPost");
+        post2->transform().SetPosition({0, 1, 8.5f});
+        turnedChild(post2, "TurnedPostShape")
+            ->AddComponent<BoxCollider>()
+            ->SetSize({0.02f, 0.5f, 0.02f});
+
         world.RunPendingStarts();
         for (int i = 0; i < 300; ++i) world.FixedStep(kStep);  // settle, fill every pool
 
-        const Heard before[3] = {stack->heard, stamped->heard, cuts->heard};
+        const Heard before[5] = {stack->heard, stamped->heard, cuts->heard, stamped2->heard,
+                                 cuts2->heard};
         const Counts start = Now();
         for (int i = 0; i < 200; ++i) world.FixedStep(kStep);
         const Counts end = Now();
@@ -165,6 +208,10 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
         EXPECT_GE(cuts->heard.enters - before[2].enters, 8);
         EXPECT_GE(cuts->heard.exits - before[2].exits, 8);
         EXPECT_GT(cuts->heard.points - before[2].points, 0);
+        EXPECT_EQ(stamped2->heard.enters - before[3].enters, 2);
+        EXPECT_EQ(stamped2->heard.exits - before[3].exits, 2);
+        EXPECT_GE(cuts2->heard.enters - before[4].enters, 8);
+        EXPECT_GE(cuts2->heard.exits - before[4].exits, 8);
         EXPECT_NEAR(world.Find("Box")->transform().position().y, 0.15f, 0.01f);
 
         if (!countingAllocations())
