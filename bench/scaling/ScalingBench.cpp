@@ -9,12 +9,20 @@
 //   bench_scaling --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //                 --benchmark_report_aggregates_only=true
 // For instruction counts (repeatable where times are not), run one case
-// under callgrind:
-//   valgrind --tool=callgrind bench_scaling --benchmark_filter='Swordsmen/50/1'
-//            --benchmark_min_time=200x
+// under callgrind; ZK_PROFILE_STEPS steps are counted, without the set-up:
+//   ZK_PROFILE_STEPS=20 valgrind --tool=callgrind --instr-atstart=no
+//       bench_scaling --benchmark_filter='swordsmen:50/threads:1'
+//   callgrind_annotate callgrind.out.<pid> | head
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/physics/PhysicsThreads.h"
@@ -43,6 +51,17 @@ void Swordsmen(benchmark::State& state) {
     HumanScene scene(false);
     Populate(scene, count);
     scene.Frames(60);  // settle and warm every pool
+    if (const char* steps = std::getenv("ZK_PROFILE_STEPS")) {
+        // Exactly this many steps, instrumented, for callgrind's counts.
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int i = 0; i < std::atoi(steps); ++i) scene.world.Tick(kStep);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        state.SkipWithError("profiled: ZK_PROFILE_STEPS steps under callgrind");
+        for (auto _ : state) {
+        }
+        zk::physics::PhysicsThreads::SetCount(1);
+        return;
+    }
     const zk::AllocationCount before = zk::Allocations();
     long long steps = 0;
     for (auto _ : state) {
