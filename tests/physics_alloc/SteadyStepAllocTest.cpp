@@ -114,80 +114,62 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
             if (i == 0) stack = tally;
         }
 
-        // A stamper that touches the ground and lifts off through a trigger.
-        GameObject* stamper = world.CreateGameObject("Stamper");
-        stamper->transform().SetPosition({2, 0.1f, 0});
-        stamper->AddComponent<Rigidbody>()->SetIsKinematic(true);
-        stamper->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
-        Tally* stamped = stamper->AddComponent<Tally>();
-        Mover* stamp = stamper->AddComponent<Mover>();
-        stamp->base = {2, 0.095f, 0};
-        stamp->lift = 0.2f;
+        // A collider on its body's object, or turned on a child object (a
+        // compound of one child).
+        auto shapeHolder = [&](GameObject* body, bool turned) {
+            if (!turned) return body;
+            GameObject* child = world.CreateGameObject(body->name() + "Shape");
+            child->transform().SetParent(&body->transform(), false);
+            child->transform().SetLocalEulerAngles({0, 35, 0});
+            return child;
+        };
+        // A stamper that lands and lifts off every 0.5 s.
+        auto stamperAt = [&](const Vector3& at, bool turned) {
+            GameObject* stamper = world.CreateGameObject(turned ? "TurnedStamper" : "Stamper");
+            stamper->transform().SetPosition(at + Vector3{0, 0.005f, 0});
+            stamper->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            shapeHolder(stamper, turned)->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+            Mover* stamp = stamper->AddComponent<Mover>();
+            stamp->base = at;
+            stamp->lift = 0.2f;
+            return stamper->AddComponent<Tally>();
+        };
+        // A blade turning at 40 rad/s about its middle, whose halves pass a
+        // thin post 0.1 m a step: only the swept test sees it.
+        auto bladeAt = [&](const Vector3& at, bool turned) {
+            GameObject* blade = world.CreateGameObject(turned ? "TurnedBlade" : "Blade");
+            blade->transform().SetPosition(at);
+            auto* body = blade->AddComponent<Rigidbody>();
+            body->SetUseGravity(false);
+            body->SetMaxAngularVelocity(100);
+            body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+            auto* edge = shapeHolder(blade, turned)->AddComponent<CapsuleCollider>();
+            edge->SetDirection(0);
+            edge->SetRadius(0.01f);
+            edge->SetHeight(1.2f);
+            Mover* spinner = blade->AddComponent<Mover>();
+            spinner->base = at;
+            spinner->spin = 40;
+            GameObject* post = world.CreateGameObject(turned ? "TurnedPost" : "Post");
+            post->transform().SetPosition(at + Vector3{0, 0, 0.5f});
+            shapeHolder(post, turned)->AddComponent<BoxCollider>()->SetSize({0.02f, 0.5f, 0.02f});
+            return blade->AddComponent<Tally>();
+        };
+
+        // The stamper touches the ground and lifts off through a trigger.
+        Tally* stamped = stamperAt({2, 0.095f, 0}, false);
         GameObject* zone = world.CreateGameObject("Zone");
         zone->transform().SetPosition({2, 0.6f, 0});
         auto* zoneBox = zone->AddComponent<BoxCollider>();
         zoneBox->SetSize({0.4f, 0.1f, 0.4f});
         zoneBox->SetIsTrigger(true);
-
-        // A blade turning at 40 rad/s about its middle, whose halves pass a
-        // thin post 0.1 m a step: only the swept test sees it.
-        GameObject* blade = world.CreateGameObject("Blade");
-        blade->transform().SetPosition({0, 1, 4});
-        auto* bladeBody = blade->AddComponent<Rigidbody>();
-        bladeBody->SetUseGravity(false);
-        bladeBody->SetMaxAngularVelocity(100);
-        bladeBody->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-        auto* edge = blade->AddComponent<CapsuleCollider>();
-        edge->SetDirection(0);
-        edge->SetRadius(0.01f);
-        edge->SetHeight(1.2f);
-        Tally* cuts = blade->AddComponent<Tally>();
-        Mover* spinner = blade->AddComponent<Mover>();
-        spinner->base = {0, 1, 4};
-        spinner->spin = 40;
-        GameObject* post = world.CreateGameObject("Post");
-        post->transform().SetPosition({0, 1, 4.5f});
-        post->AddComponent<BoxCollider>()->SetSize({0.02f, 0.5f, 0.02f});
-
-        // The twins: turned colliders on child objects.
-        auto turnedChild = [&](GameObject* body, const char* name) {
-            GameObject* child = world.CreateGameObject(name);
-            child->transform().SetParent(&body->transform(), false);
-            child->transform().SetLocalEulerAngles({0, 35, 0});
-            return child;
-        };
+        Tally* cuts = bladeAt({0, 1, 4}, false);
+        // The turned twins; this stamper lands on a turned plate off the ground.
         GameObject* plate = world.CreateGameObject("Plate");
-        plate->transform().SetPosition({12, -0.05f, 0});  // off the ground
-        turnedChild(plate, "PlateShape")->AddComponent<BoxCollider>()->SetSize({1, 0.1f, 1});
-        GameObject* stamper2 = world.CreateGameObject("TurnedStamper");
-        stamper2->transform().SetPosition({12, 0.1f, 0});
-        stamper2->AddComponent<Rigidbody>()->SetIsKinematic(true);
-        turnedChild(stamper2, "TurnedStamperShape")
-            ->AddComponent<BoxCollider>()
-            ->SetSize({0.2f, 0.2f, 0.2f});
-        Tally* stamped2 = stamper2->AddComponent<Tally>();
-        Mover* stamp2 = stamper2->AddComponent<Mover>();
-        stamp2->base = {12, 0.095f, 0};
-        stamp2->lift = 0.2f;
-        GameObject* blade2 = world.CreateGameObject("TurnedBlade");
-        blade2->transform().SetPosition({0, 1, 8});
-        auto* blade2Body = blade2->AddComponent<Rigidbody>();
-        blade2Body->SetUseGravity(false);
-        blade2Body->SetMaxAngularVelocity(100);
-        blade2Body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-        auto* edge2 = turnedChild(blade2, "TurnedEdge")->AddComponent<CapsuleCollider>();
-        edge2->SetDirection(0);
-        edge2->SetRadius(0.01f);
-        edge2->SetHeight(1.2f);
-        Tally* cuts2 = blade2->AddComponent<Tally>();
-        Mover* spinner2 = blade2->AddComponent<Mover>();
-        spinner2->base = {0, 1, 8};
-        spinner2->spin = 40;
-        GameObject* post2 = world.CreateGameObject("TurnedPost");
-        post2->transform().SetPosition({0, 1, 8.5f});
-        turnedChild(post2, "TurnedPostShape")
-            ->AddComponent<BoxCollider>()
-            ->SetSize({0.02f, 0.5f, 0.02f});
+        plate->transform().SetPosition({12, -0.05f, 0});
+        shapeHolder(plate, true)->AddComponent<BoxCollider>()->SetSize({1, 0.1f, 1});
+        Tally* stamped2 = stamperAt({12, 0.095f, 0}, true);
+        Tally* cuts2 = bladeAt({0, 1, 8}, true);
 
         world.RunPendingStarts();
         for (int i = 0; i < 300; ++i) world.FixedStep(kStep);  // settle, fill every pool
