@@ -111,6 +111,16 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
     j["steadyStepsAllocating"] = f.steadyStepsAllocating;
     j["worstStep"] = {
         {"allocations", f.worstAllocations}, {"step", f.worstStep}, {"fixedTime", f.worstTime}};
+    // Steady steps that made no object (no spawn, cut or effect).
+    j["quiet"] = {
+        {"steps", f.quietSteps},
+        {"perStep", f.quietSteps > 0 ? double(f.quietAllocations) / double(f.quietSteps) : 0.0},
+        {"bullet", f.quietBulletAllocations},
+        {"stepsAllocating", f.quietStepsAllocating},
+        {"worstStep",
+         {{"allocations", f.quietWorstAllocations},
+          {"step", f.quietWorstStep},
+          {"fixedTime", f.quietWorstTime}}}};
     return j;
 }
 

@@ -8,6 +8,10 @@ uint64_t g_nextId = 1;
 
 Object::Object() : instanceId_(g_nextId++), control_(new ObjectControl{this, 1}) {}
 
+uint64_t Object::madeSoFar() {
+    return g_nextId;
+}
+
 Object::~Object() {
     control_->target = nullptr;
     ReleaseControl(control_);

@@ -36,6 +36,8 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     /// Unique for the lifetime of the process; never reused.
     uint64_t instanceId() const { return instanceId_; }
+    /// How many objects the process has made so far (the next instance id).
+    static uint64_t madeSoFar();
 
     ObjectControl* control() const { return control_; }
 

@@ -1,11 +1,13 @@
 #include "engine/core/StepAllocationProbe.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace zk {
 
 void StepAllocationProbe::OnFixedStepBegin() {
     before_ = Allocations();
+    objectsBefore_ = Object::madeSoFar();
 }
 
 void StepAllocationProbe::OnFixedStepEnd() {
@@ -23,6 +25,16 @@ void StepAllocationProbe::OnFixedStepEnd() {
         f.worstAllocations = made.total();
         f.worstStep = clock.fixedStepCount;
         f.worstTime = clock.fixedTime;
+    }
+    if (Object::madeSoFar() != objectsBefore_) return;
+    ++f.quietSteps;
+    f.quietAllocations += made.total();
+    f.quietBulletAllocations += made.bullet;
+    if (made.total() > 0) ++f.quietStepsAllocating;
+    if (made.total() > f.quietWorstAllocations) {
+        f.quietWorstAllocations = made.total();
+        f.quietWorstStep = clock.fixedStepCount;
+        f.quietWorstTime = clock.fixedTime;
     }
 }
 

@@ -2,6 +2,10 @@
 // Counts the heap allocations (operator new and Bullet's) made inside each
 // fixed step of a world: every FixedUpdate, the physics step and its contact
 // messages. The program prints the figures in its run report.
+//
+// Steps that make new objects (a level's units spawning, a cut's pieces and
+// effects) allocate for what they make; the quiet steps, which make none,
+// are counted apart: those are the steps that must allocate nothing.
 #include <cstdint>
 
 #include "engine/core/AllocationCounter.h"
@@ -28,12 +32,21 @@ public:
         std::int64_t worstAllocations = 0;  // the most in one steady step
         std::int64_t worstStep = -1;        // its fixed step number
         double worstTime = 0;               // its fixed time, seconds
+        // Steady steps that made no object, and what they allocated.
+        std::int64_t quietSteps = 0;
+        std::int64_t quietAllocations = 0;  // of which Bullet's:
+        std::int64_t quietBulletAllocations = 0;
+        std::int64_t quietStepsAllocating = 0;
+        std::int64_t quietWorstAllocations = 0;
+        std::int64_t quietWorstStep = -1;
+        double quietWorstTime = 0;
     };
     const Figures& figures() const { return figures_; }
 
 private:
     double warmUp_;
     AllocationCount before_;
+    std::uint64_t objectsBefore_ = 0;
     Figures figures_;
 };
 

@@ -46,7 +46,7 @@ PhysicsScene::Impl::~Impl() {
     }
     for (BodyRecord& b : bodies) {
         if (!b.alive) continue;
-        if (b.worldDrive) world.removeConstraint(b.worldDrive.get());
+        if (b.worldDriveAdded) world.removeConstraint(b.worldDrive.get());
         world.removeRigidBody(b.rb.get());
     }
 }
@@ -296,6 +296,8 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
     if (b.trigger)
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     m.ApplyMass(b);
+    if (b.kind == BodyKind::Dynamic)
+        b.worldDrive = std::make_unique<AngularDrive>(rb, btTypedConstraint::getFixedBody());
     if (b.continuous) {
         rb.setCcdMotionThreshold(b.shape.boundingRadius * 0.25f);
         rb.setCcdSweptSphereRadius(b.shape.boundingRadius * 0.2f);
@@ -320,10 +322,11 @@ void PhysicsScene::DestroyBody(BodyId id) {
     Impl& m = *impl_;
     BodyRecord* found = m.FindBody(id, "DestroyBody");
     if (!found) return;
-    std::vector<JointId> joints = found->joints;
-    for (JointId j : joints) DestroyJoint(j);
+    // Each DestroyJoint edits the list; the scratch copy keeps its order.
+    m.jointScratch.assign(found->joints.begin(), found->joints.end());
+    for (JointId j : m.jointScratch) DestroyJoint(j);
     BodyRecord& b = m.bodies[id.index];
-    if (b.worldDrive) m.world.removeConstraint(b.worldDrive.get());
+    if (b.worldDriveAdded) m.world.removeConstraint(b.worldDrive.get());
     m.world.removeRigidBody(b.rb.get());
     for (ColliderId c : b.colliders) {
         Retire(m.colliders[c.index]);
@@ -606,9 +609,11 @@ void PhysicsScene::DriveRotation(BodyId id, const Quaternion& target, const Driv
     BodyRecord* found = m.FindBody(id, "DriveRotation");
     if (!found || found->kind != BodyKind::Dynamic) return;
     BodyRecord& b = *found;
-    if (!b.worldDrive) {
+    if (!b.worldDrive)  // made kinematic, now dynamic
         b.worldDrive = std::make_unique<AngularDrive>(*b.rb, btTypedConstraint::getFixedBody());
+    if (!b.worldDriveAdded) {
         m.world.addConstraint(b.worldDrive.get(), false);
+        b.worldDriveAdded = true;
     }
     b.worldDrive->SetDrive(drive, error);
     b.worldDrive->SetTargetRelative(ToBt(target).normalized());
@@ -714,6 +719,7 @@ JointId PhysicsScene::CreateJoint(const JointDesc& desc) {
         j.limit->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
         j.limit->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
     }
+    j.feedback = std::make_unique<btJointFeedback>();
     j.limit->setJointFeedback(j.feedback.get());
     j.limit->setUserConstraintId(static_cast<int>(slot));
     if (desc.kind == JointKind::Fixed) {

@@ -80,7 +80,10 @@ struct BodyRecord {
     bool useGravity = true;
     bool continuous = false;
     std::uint64_t userData = 0;
+    // Made with the body (a dynamic one), joined to the world at its first
+    // drive: the join's place in the constraint list is the solver's order.
     std::unique_ptr<AngularDrive> worldDrive;
+    bool worldDriveAdded = false;
     btVector3 pendingLinearAccel{0, 0, 0};   // m/s^2 for the next step
     btVector3 pendingAngularAccel{0, 0, 0};  // rad/s^2
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
@@ -111,8 +114,9 @@ struct JointRecord {
     btQuaternion frame = btQuaternion::getIdentity();  // joint axes in A's frame
     Quaternion targetRotation;
     Vector3 targetPosition;
-    // Bullet keeps a pointer to it: it must not move with the record.
-    std::unique_ptr<btJointFeedback> feedback = std::make_unique<btJointFeedback>();
+    // Bullet keeps a pointer to it: it must not move with the record. Made
+    // with the joint (a retired record allocates nothing).
+    std::unique_ptr<btJointFeedback> feedback;
     btVector3 frameA{0, 0, 0};  // anchor in A's centre-of-mass frame
     btVector3 frameB{0, 0, 0};  // anchor in B's centre-of-mass frame (or world)
 };
@@ -413,6 +417,7 @@ struct PhysicsScene::Impl {
     PairTable<size_t> touching;                              // pair key -> index in events
     std::vector<std::vector<ContactPointData>> sparePoints;  // recycled ContactEvent::points
     std::vector<SweepHit> sweepHits;
+    std::vector<JointId> jointScratch;  // a destroyed body's joints
 
     // --- ids -------------------------------------------------------------
     // Find* give the live record an id names, or null. A null id is a quiet

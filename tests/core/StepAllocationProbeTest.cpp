@@ -29,6 +29,17 @@ public:
 };
 ZK_COMPONENT_IMPL(Allocator)
 
+// Makes one object in its tenth step, as a spawn or a cut does.
+class Maker : public Component {
+    ZK_COMPONENT(Maker, Component)
+public:
+    int step = 0;
+    void FixedUpdate() override {
+        if (++step == 10) world()->CreateGameObject("made");
+    }
+};
+ZK_COMPONENT_IMPL(Maker)
+
 }  // namespace
 
 TEST(StepAllocationProbe, CountsFixedStepsOnlyAndFindsTheWorst) {
@@ -49,4 +60,27 @@ TEST(StepAllocationProbe, CountsFixedStepsOnlyAndFindsTheWorst) {
     EXPECT_EQ(f.steadyStepsAllocating, 3);
     EXPECT_EQ(f.worstAllocations, 4);
     EXPECT_EQ(f.worstStep, 16);
+}
+
+TEST(StepAllocationProbe, StepsThatMakeObjectsAreNotQuiet) {
+    if (!countingAllocations()) GTEST_SKIP() << "not counted under AddressSanitizer";
+    ComponentRegistry::Register<Allocator>();
+    ComponentRegistry::Register<Maker>();
+    World world;
+    world.clock().fixedDeltaTime = 0.01f;
+    const auto* probe = world.AddSystem<StepAllocationProbe>(0.045);
+    GameObject* go = world.CreateGameObject("a");
+    go->AddComponent<Allocator>()->kept.reserve(1000);
+    go->AddComponent<Maker>();
+    for (int i = 0; i < 16; ++i) world.Tick(0.01);
+
+    const auto& f = probe->figures();
+    EXPECT_EQ(f.steadySteps, 12);
+    EXPECT_EQ(f.steadyStepsAllocating, 4);  // steps 8, 10 (the object), 12, 16
+    EXPECT_GT(f.steadyAllocations, 2 + 3 + 4);
+    EXPECT_EQ(f.quietSteps, 11);
+    EXPECT_EQ(f.quietAllocations, 2 + 3 + 4);
+    EXPECT_EQ(f.quietStepsAllocating, 3);
+    EXPECT_EQ(f.quietWorstAllocations, 4);
+    EXPECT_EQ(f.quietWorstStep, 16);
 }
