@@ -60,8 +60,8 @@ public:
     /// rebuilds the table).
     template <class F>
     void RemoveIf(F&& pred) {
-        std::vector<std::pair<std::uint64_t, V>> kept;
-        kept.reserve(order_.size());
+        std::vector<std::pair<std::uint64_t, V>>& kept = kept_;
+        kept.clear();
         for (size_t i : order_)
             if (!pred(slots_[i].key, slots_[i].value))
                 kept.emplace_back(slots_[i].key, slots_[i].value);
@@ -101,6 +101,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<size_t> order_;  // used slots, in insertion order
     size_t mask_ = 0;
+    std::vector<std::pair<std::uint64_t, V>> kept_;  // RemoveIf's scratch
 };
 
 }  // namespace zk::physics

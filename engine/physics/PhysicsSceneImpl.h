@@ -128,7 +128,37 @@ struct JointRecord {
 // along, so this one sorts exactly as the plain world does: every island is
 // solved exactly as before, whichever thread solves it.
 class ZkIslandManager : public btSimulationIslandManagerMt {
+public:
+    ZkIslandManager() {
+        m_allocatedIslands.reserve(kIslandsReserved);
+        m_activeIslands.reserve(kIslandsReserved);
+        m_freeIslands.reserve(kIslandsReserved);
+        m_lookupIslandFromId.reserve(4 * kIslandsReserved);
+    }
+
+    void buildAndProcessIslands(btDispatcher* dispatcher, btCollisionWorld* world,
+                                btAlignedObjectArray<btTypedConstraint*>& constraints,
+                                const SolverParams& params) override {
+        bodies_ = world->getNumCollisionObjects();
+        manifolds_ = dispatcher->getNumManifolds();
+        constraints_ = constraints.size();
+        btSimulationIslandManagerMt::buildAndProcessIslands(dispatcher, world, constraints, params);
+    }
+
 protected:
+    // Islands come from a pool and take whichever bodies, manifolds and
+    // constraints a step gives them, one push at a time (and a merged batch
+    // is reserved to its exact size), so their arrays grew at every new
+    // combination for minutes. Any island can hold the whole step's worth,
+    // with room to double: growth only at a new peak of the whole scene.
+    Island* allocateIsland(int id, int numBodies) override {
+        Island* island = btSimulationIslandManagerMt::allocateIsland(id, numBodies);
+        Roomy(island->bodyArray, bodies_);
+        Roomy(island->manifoldArray, manifolds_);
+        Roomy(island->constraintArray, constraints_);
+        return island;
+    }
+
     static int IslandOf(const btCollisionObject& a, const btCollisionObject& b) {
         return a.getIslandTag() >= 0 ? a.getIslandTag() : b.getIslandTag();
     }
@@ -184,6 +214,12 @@ protected:
     }
 
 private:
+    static constexpr int kIslandsReserved = 256;
+    template <class Array>
+    static void Roomy(Array& a, int wanted) {
+        if (a.capacity() < wanted) a.reserve(2 * wanted);
+    }
+
     // Neither side dynamic (a kinematic body touching or joined to a static
     // one): no island, and nothing to solve, as in the plain world.
     Island* IslandFor(int id) {
@@ -192,6 +228,7 @@ private:
 
     btAlignedObjectArray<btPersistentManifold*> sortedManifolds_;
     btAlignedObjectArray<btTypedConstraint*> sortedConstraints_;
+    int bodies_ = 0, manifolds_ = 0, constraints_ = 0;  // this step's totals
 };
 
 // The world keeps Bullet's step but owns the moment between the solver and
@@ -212,6 +249,7 @@ public:
         auto* im = new (btAlignedAlloc(sizeof(ZkIslandManager), 16)) ZkIslandManager();
         im->setMinimumSolverBatchSize(m_solverInfo.m_minimumSolverBatchSize);
         m_islandManager = im;
+        m_predictiveManifolds.reserve(256);  // fast bodies' swept contacts
     }
 
 protected:
@@ -248,6 +286,21 @@ private:
 // contact pools (which double) and doubling the body pool makes that growth
 // geometric: a handful of allocations in a scene's life.
 class ZkSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // Room for a crowded level up front (untouched pages of the solvers that
+    // no thread uses cost address space only).
+    ZkSolver() {
+        m_tmpSolverBodyPool.reserve(512);
+        m_tmpSolverContactConstraintPool.reserve(1024);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverNonContactConstraintPool.reserve(2048);
+        m_tmpConstraintSizesPool.reserve(1024);
+        m_orderTmpConstraintPool.reserve(2048);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(2048);
+        m_kinematicBodyUniqueIdToSolverBodyTable.reserve(2048);
+    }
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
@@ -263,6 +316,32 @@ protected:
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
             bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
     }
+    // The joint rows and their sizes are sized exactly too: at the end of a
+    // step, make room for twice what it used.
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override {
+        Double(m_tmpSolverNonContactConstraintPool);
+        Double(m_tmpConstraintSizesPool);
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies,
+                                                                                  info);
+    }
+
+private:
+    template <class Array>
+    static void Double(Array& a) {
+        if (a.capacity() < 2 * a.size()) a.reserve(2 * a.size());
+    }
+};
+
+// The dispatcher's list of manifolds starts with room for a fight.
+class ZkDispatcher : public btCollisionDispatcher {
+public:
+    explicit ZkDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(kManifoldsReserved);
+    }
+
+private:
+    static constexpr int kManifoldsReserved = 1024;
 };
 
 // One solver per thread that may solve an island at a time (the pool owns them).
@@ -395,7 +474,7 @@ struct PhysicsScene::Impl {
     ~Impl();
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ZkDispatcher dispatcher{&config};
     SmallCompoundAlgorithm::Dispatch compounds{dispatcher, config};
     ZkBroadphase broadphase;
     ZkSolverPool solver;

@@ -119,7 +119,10 @@ void PhysicsSystem::Add(Rigidbody& rb) {
 
 void PhysicsSystem::Remove(Rigidbody& rb) {
     if (!Contains(bodies_, &rb)) return;
-    std::vector<Collider*> owned = rb.colliders_;
+    // Taken out while in use: Add below may come back here for another body.
+    std::vector<Collider*> owned;
+    owned.swap(ownedScratch_);
+    owned.assign(rb.colliders_.begin(), rb.colliders_.end());
     DestroyBody(rb);
     // The body may go before its joints: they must not reach back into it.
     for (Joint* j : rb.joints_) {
@@ -133,6 +136,8 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
         c->owner_ = nullptr;
         if (c->isActiveAndEnabled() && &c->gameObject() != &rb.gameObject()) Add(*c);
     }
+    owned.clear();
+    ownedScratch_.swap(owned);
 }
 
 void PhysicsSystem::DestroyBody(Rigidbody& rb) {
@@ -376,15 +381,26 @@ void PhysicsSystem::Flush() {
     ApplySettings();
     if (!pending_) return;
     pending_ = false;
-    std::vector<Collider*> statics = statics_;
+    // Copies, since a build may edit the lists; taken out of the scratch
+    // members while in use, in case a build flushes again.
+    std::vector<Collider*> statics;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Joint*> joints;
+    statics.swap(staticsScratch_);
+    bodies.swap(bodiesScratch_);
+    joints.swap(jointsScratch_);
+    statics.assign(statics_.begin(), statics_.end());
     for (Collider* c : statics)
         if (c->staticDirty_) BuildStatic(*c);
-    std::vector<Rigidbody*> bodies = bodies_;
+    bodies.assign(bodies_.begin(), bodies_.end());
     for (Rigidbody* rb : bodies)
         if (rb->dirty_) BuildBody(*rb);
-    std::vector<Joint*> joints = joints_;
+    joints.assign(joints_.begin(), joints_.end());
     for (Joint* j : joints)
         if (j->dirty_) BuildJoint(*j);
+    staticsScratch_.swap(statics);
+    bodiesScratch_.swap(bodies);
+    jointsScratch_.swap(joints);
 }
 
 void PhysicsSystem::OnFixedStep(float dt) {
@@ -395,9 +411,14 @@ void PhysicsSystem::Simulate(float dt) {
     Flush();
     if (orderDirty_) {
         for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
-        std::stable_sort(
-            bodies_.begin(), bodies_.end(),
-            [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        // Stable, in place (std::stable_sort takes a heap buffer), and the
+        // list is nearly sorted already: bodies join and leave a few at a time.
+        for (size_t i = 1; i < bodies_.size(); ++i) {
+            Rigidbody* rb = bodies_[i];
+            size_t j = i;
+            for (; j > 0 && bodies_[j - 1]->depth_ > rb->depth_; --j) bodies_[j] = bodies_[j - 1];
+            bodies_[j] = rb;
+        }
         orderDirty_ = false;
     }
     // Poses changed by anyone but physics teleport the body.

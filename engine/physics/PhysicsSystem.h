@@ -71,6 +71,10 @@ private:
     std::vector<Rigidbody*> bodies_;  // sorted parents first when orderDirty_
     std::vector<Collider*> statics_;
     std::vector<Joint*> joints_;
+    // Flush's and Remove's copies of the lists above (a build may edit them).
+    std::vector<Rigidbody*> bodiesScratch_;
+    std::vector<Collider*> staticsScratch_, ownedScratch_;
+    std::vector<Joint*> jointsScratch_;
     bool orderDirty_ = false;
     bool pending_ = false;
     int settingsVersion_ = -1;
