@@ -11,6 +11,9 @@ public:
     virtual void StartLevel() {}
     /// Every frame, after all frame updates.
     virtual void ManualLateUpdate() {}
+    /// Where the player must go to win, for levels won by getting somewhere
+    /// (the bot heads there); null when the enemies are the goal.
+    virtual zk::Transform* Destination() const { return nullptr; }
 };
 
 }  // namespace zarvik

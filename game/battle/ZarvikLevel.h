@@ -67,6 +67,8 @@ public:
     void OnDestroy() override;
 
     int levelState() const { return levelState_.state(); }
+    /// The level's gimmick script, once the level has started.
+    LevelScript* script() const { return script_.get(); }
     int slowState() const { return timeScale_.state(); }
 
 private:

@@ -1,7 +1,11 @@
 #include "game/battle/ZarvikUnit.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/app/CameraManageer.h"
+#include "game/app/Registries.h"
 #include "game/battle/ZarvikAttackData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
@@ -16,6 +20,15 @@ void ZarvikUnit::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
 void ZarvikUnit::Damage(const ZarvikAttackData&) {}
 
 void ZarvikUnit::Move(const zk::Vector3&) {}
+
+zk::Vector3 ZarvikUnit::StickToWorld(const zk::Vector3& stick) {
+    zk::Vector3 camForward = zk::Vector3::forward();
+    if (Registries::camera && Registries::camera->mainCamera)
+        camForward = Registries::camera->mainCamera->transform().forward();
+    camForward.y = 0;
+    return zk::Quaternion::LookRotation(stick) * zk::Quaternion::LookRotation(camForward) *
+           zk::Vector3::forward();
+}
 
 zk::Vector3 ZarvikUnit::HipsTargetForward() const {
     return HipsForward();

@@ -53,7 +53,12 @@ public:
     virtual zk::Vector3 HipsTargetForward() const;
     /// World position of the hips (the hips body, else the unit's object).
     zk::Vector3 HipsPosition() const;
-    zk::Vector3 HipsForward() const;
+    /// The hips' facing (world); units whose hips bone is not laid along +z
+    /// say which of its axes faces forward.
+    virtual zk::Vector3 HipsForward() const;
+    /// A stick vector (x right, z up the screen) as a world direction on the
+    /// ground: the stick's turn applied to the camera's flattened forward.
+    static zk::Vector3 StickToWorld(const zk::Vector3& stick);
     /// Adds `acceleration` (m/s^2, mass independent) to every body part.
     void AddBodyAcceleration(const zk::Vector3& acceleration);
 };

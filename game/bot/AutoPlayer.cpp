@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -164,27 +165,36 @@ void AutoPlayer::OnFrameBegin() {
         Release();
         return;
     }
-    // The nearest enemy that is still standing.
+    // The nearest enemy that is still standing; in a level won at a
+    // destination, only one on the way there (ahead, and nearer than it),
+    // and the destination itself once none is.
     const Vector3 from = me->HipsPosition();
+    const zk::Transform* destination = level->script() ? level->script()->Destination() : nullptr;
+    const Vector3 toGoal = destination ? destination->position() - from : Vector3{};
     ZarvikUnit* target = nullptr;
     float best = 0;
     for (auto& e : level->enemies) {
         if (!e || !e->unit || e->unit->killed || !e->gameObject().activeInHierarchy()) continue;
-        const float d = Vector3::Distance(e->unit->HipsPosition(), from);
+        const Vector3 rel = e->unit->HipsPosition() - from;
+        if (destination && (Vector3::Dot(rel, toGoal) <= 0 || rel.magnitude() > toGoal.magnitude()))
+            continue;
+        const float d = rel.magnitude();
         if (!target || d < best) {
             target = e->unit.get();
             best = d;
         }
     }
-    if (!target) {
+    if (!target && !destination) {
         Release();
         return;
     }
     // A gorilla's hips sit far behind the head and arms it leads with: close
-    // in on its head, nearer than on a swordsman.
-    Vector3 aimAt = target->HipsPosition();
+    // in on its head, nearer than on a swordsman. No enemy left on the way:
+    // the destination, never close enough to swing at.
+    Vector3 aimAt = target ? target->HipsPosition() : destination->position();
     float swingAt = swingDistance;
-    if (dynamic_cast<ZarvikGorilla*>(target) && target->cameraTarget) {
+    if (!target) best = std::numeric_limits<float>::max();
+    if (target && dynamic_cast<ZarvikGorilla*>(target) && target->cameraTarget) {
         aimAt = target->cameraTarget->position();
         best = Vector3::Distance(Vector3(aimAt.x, from.y, aimAt.z), from);
         swingAt = gorillaSwingDistance;

@@ -13,6 +13,7 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
 #include "game/creatures/ZarvikGorilla.h"
+#include "game/creatures/ZarvikHorse.h"
 #include "game/creatures/ZarvikLight.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
@@ -42,6 +43,7 @@ void RegisterCreatureTypes() {
     zk::ComponentRegistry::Register<ZarvikLight>();
     zk::ComponentRegistry::Register<ZarvikMissile>();
     zk::ComponentRegistry::Register<ZarvikGorilla>();
+    zk::ComponentRegistry::Register<ZarvikHorse>();
     // Actions effect data may name (see docs/effects.md).
     EffectActions::Register("Drum.Explode", [](zk::GameObject& owner) {
         if (auto* drum = owner.GetComponentInParent<ZarvikOilDrum>()) drum->Explosion();

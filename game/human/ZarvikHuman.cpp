@@ -165,19 +165,13 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
 void ZarvikHuman::UpdateEvent() {
     InputManager* input = Registries::input;
     if (!input) return;
-    if (input->justDown || input->justUp) swordTouchEdge_ = true;
+    if (input->justDown || input->justUp) LatchTouchEdge();
     if (input->justDown && !killed) PlaySe("throw_blade", 1, 1);
     if (input->down) {
         Vector3 s{};
         if (level_ && level_->ui && level_->ui->stick) s = level_->ui->stick->xz;
         if (s.magnitude() > 0.01f) {
-            Vector3 camForward = Vector3::forward();
-            if (Registries::camera && Registries::camera->mainCamera)
-                camForward = Registries::camera->mainCamera->transform().forward();
-            camForward.y = 0;
-            const Vector3 dir = Quaternion::LookRotation(s) * Quaternion::LookRotation(camForward) *
-                                Vector3::forward();
-            Move(dir);
+            Move(StickToWorld(s));
         } else {
             Stop();
         }

@@ -100,6 +100,10 @@ public:
 
     void Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) override;
     void UpdateEvent() override;
+    /// A touch went down or up this frame: the next physics step forgets the
+    /// sword's position error. UpdateEvent does it for a swordsman on foot;
+    /// a mount whose UpdateEvent runs instead tells its rider.
+    void LatchTouchEdge() { swordTouchEdge_ = true; }
     void Damage(const ZarvikAttackData& attackData) override;
     void Move(const zk::Vector3& dir) override;
     void Stop() override;

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "game/battle/BattleTypes.h"
 #include "game/creatures/CreatureTypes.h"
+#include "game/levels/Level_Horse.h"
 #include "game/levels/Level_Missile.h"
 #include "game/levels/Level_OilDrum.h"
 #include "game/levels/Level_RopeFroor_1.h"
@@ -26,6 +27,7 @@ void RegisterLevelTypes() {
     zk::ComponentRegistry::Register<Level_Missile>();
     zk::ComponentRegistry::Register<Level_RopeFroor_1>();
     zk::ComponentRegistry::Register<ZarvikRope>();
+    zk::ComponentRegistry::Register<Level_Horse>();
 }
 
 }  // namespace zarvik

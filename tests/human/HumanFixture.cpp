@@ -45,11 +45,16 @@ void RegisterOnce() {
     RegisterHumanTypes();
 }
 
-zarvik::ZarvikHuman* MakeHuman(zk::World& world, zk::GameObject* parent) {
-    auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikHuman");
+template <class Unit>
+Unit* MakeUnit(zk::World& world, zk::GameObject* parent, const char* name) {
+    auto prefab = zk::Assets::Load<zk::Prefab>(name);
     if (!prefab || !prefab->root) return nullptr;
     zk::GameObject* copy = world.Instantiate(*prefab->root, &parent->transform());
-    return copy ? copy->GetComponent<ZarvikHuman>() : nullptr;
+    return copy ? copy->GetComponent<Unit>() : nullptr;
+}
+
+zarvik::ZarvikHuman* MakeHuman(zk::World& world, zk::GameObject* parent) {
+    return MakeUnit<ZarvikHuman>(world, parent, "Prefabs/ZarvikHuman");
 }
 
 }  // namespace
@@ -79,6 +84,18 @@ ZarvikHuman* HumanWorld::SpawnPlayer(const zk::Vector3& position) {
     p->Init();
     players.push_back(p);
     return h;
+}
+
+ZarvikUnit* HumanWorld::SpawnPlayerUnit(const char* prefab, const zk::Vector3& position) {
+    zk::GameObject* go = world.CreateGameObject("Player");
+    go->transform().SetPosition(position);
+    auto* p = go->AddComponent<ZarvikPlayer>();
+    ZarvikUnit* u = MakeUnit<ZarvikUnit>(world, go, prefab);
+    if (!u) return nullptr;
+    p->unit = u;
+    p->Init();
+    players.push_back(p);
+    return u;
 }
 
 ZarvikHuman* HumanWorld::SpawnEnemy(const zk::Vector3& position, ZarvikEnemy** owner) {

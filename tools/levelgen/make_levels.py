@@ -31,12 +31,13 @@ import arena  # noqa: E402
 import drums  # noqa: E402
 import hudkit  # noqa: E402
 import ropes  # noqa: E402
+import riding  # noqa: E402
 import swordsman  # noqa: E402
 import textures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes]
+FAMILIES = [swordsman, drums, ropes, riding]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -59,6 +60,8 @@ MAIN = [
     "Level_Missile",
     "Level_8",
     "Level_RopeFroor_1",
+    "Level_Horse_1",
+    "Level_Horse_2",
 ]
 
 

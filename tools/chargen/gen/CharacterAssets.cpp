@@ -6,6 +6,9 @@
 #include "tools/chargen/gen/ApeRig.h"
 #include "tools/chargen/gen/BodyRegions.h"
 #include "tools/chargen/gen/GlbBuilder.h"
+#include "tools/chargen/gen/HorseBody.h"
+#include "tools/chargen/gen/HorseRig.h"
+#include "tools/chargen/gen/HorseRigTable.h"
 #include "tools/chargen/gen/HumanBody.h"
 #include "tools/chargen/gen/HumanRig.h"
 #include "tools/chargen/gen/GorillaRigTable.h"
@@ -19,16 +22,13 @@ using zk::Vector3;
 
 namespace {
 
-// A skinned character: the body mesh under the root, the joints below it.
-std::vector<uint8_t> BuildSkinnedGlb(const std::string& name, const std::vector<RigBone>& rig,
-                                     const BodyMeshes& body, const zk::Color& skinColor,
-                                     float roughness) {
-    GlbBuilder glb;
-    // The engine swaps in the game's materials; these are what other viewers show.
-    const int material = glb.AddMaterial("Body", skinColor, 0.0f, roughness);
-    const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
+// A skinned character: the mesh of `parts` (mesh, material) under the root,
+// the joints below it; the first bone is the skin's skeleton root.
+std::vector<uint8_t> WriteSkinned(GlbBuilder& glb, const std::string& name,
+                                  const std::vector<RigBone>& rig,
+                                  const std::vector<std::pair<const MeshData*, int>>& parts) {
     const int root = glb.AddNode(name, -1);
-    const int mesh = glb.AddMesh("Body", {{&body.skin, material}, {&body.wounds, wound}});
+    const int mesh = glb.AddMesh("Body", parts);
     const int bodyNode = glb.AddNode("Body", root, {}, {}, mesh);
     std::vector<int> joints;
     for (const RigBone& bone : rig) {
@@ -46,6 +46,17 @@ std::vector<uint8_t> BuildSkinnedGlb(const std::string& name, const std::vector<
     }
     glb.SetNodeSkin(bodyNode, glb.AddSkin(name, joints, joints[0]));
     return glb.Write();
+}
+
+// A character with wound caps: skin and caps, each with its own material.
+std::vector<uint8_t> BuildSkinnedGlb(const std::string& name, const std::vector<RigBone>& rig,
+                                     const BodyMeshes& body, const zk::Color& skinColor,
+                                     float roughness) {
+    GlbBuilder glb;
+    // The engine swaps in the game's materials; these are what other viewers show.
+    const int material = glb.AddMaterial("Body", skinColor, 0.0f, roughness);
+    const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
+    return WriteSkinned(glb, name, rig, {{&body.skin, material}, {&body.wounds, wound}});
 }
 
 template <size_t N>
@@ -66,6 +77,14 @@ std::string RegionTableJson(const std::array<BodyRegion, N>& regions) {
 std::vector<uint8_t> BuildHumanGlb() {
     return BuildSkinnedGlb("Human", BuildHumanRig(), BuildHumanBody(), {0.80f, 0.66f, 0.52f, 1.0f},
                            0.8f);
+}
+
+std::vector<uint8_t> BuildHorseGlb() {
+    GlbBuilder glb;
+    // The coat's colours are its vertex colours (the region codes).
+    const int material = glb.AddMaterial("Coat", {1, 1, 1, 1}, 0.0f, 0.85f);
+    const MeshData body = BuildHorseBody();
+    return WriteSkinned(glb, "Horse", BuildHorseRig(), {{&body, material}});
 }
 
 std::vector<uint8_t> BuildGorillaGlb() {
@@ -131,6 +150,8 @@ std::vector<GeneratedFile> GenerateCharacterAssets() {
         {"EyelidDown.glb", BuildEyePartGlb(eye.lowerLid, "Eyelid", skin, 0.8f)},
         {"Gorilla.glb", BuildGorillaGlb()},
         {"GorillaRig.json", text(BuildGorillaRigTable().ToJson())},
+        {"Horse.glb", BuildHorseGlb()},
+        {"HorseRig.json", text(BuildHorseRigTable().ToJson())},
     };
 }
 
