@@ -99,6 +99,7 @@ void ZarvikHorse::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     toRot =
         facing.sqrMagnitude() > 1e-10f ? Quaternion::LookRotation(facing) : Quaternion::identity();
 
+    if (hipsBody) saddleToRider_ = Quaternion::Inverse(hipsBody->rotation()) * toRot;
     if (human) {
         human->rideHorse = true;
         SeatRider();
@@ -237,7 +238,12 @@ void ZarvikHorse::ManualFixedUpdate() {
 
 void ZarvikHorse::UpdateRot() {
     if (moveRoot) moveRoot->SetRotation(toRot);
-    if (human && human->moveRoot) human->moveRoot->SetRotation(toRot);
+    // The rider's pose is held in the saddle's frame: with the heading alone
+    // his thighs would keep their world angle while the trot rocks the
+    // barrel under him, bending his knees and lifting him off the seat.
+    if (human && human->moveRoot)
+        human->moveRoot->SetRotation(hipsBody ? (hipsBody->rotation() * saddleToRider_).normalized()
+                                              : toRot);
 }
 
 void ZarvikHorse::UpdatePos() {

@@ -132,6 +132,7 @@ private:
     void SeatRider();
 
     RigBinding rig_;
+    zk::Quaternion saddleToRider_;  // the rider's heading in the hips body's frame
 };
 
 }  // namespace zarvik

@@ -86,9 +86,11 @@ ZarvikHuman* HumanWorld::SpawnPlayer(const zk::Vector3& position) {
     return h;
 }
 
-ZarvikUnit* HumanWorld::SpawnPlayerUnit(const char* prefab, const zk::Vector3& position) {
+ZarvikUnit* HumanWorld::SpawnPlayerUnit(const char* prefab, const zk::Vector3& position,
+                                        float yaw) {
     zk::GameObject* go = world.CreateGameObject("Player");
     go->transform().SetPosition(position);
+    go->transform().SetRotation(zk::Quaternion::Euler(0, yaw, 0));
     auto* p = go->AddComponent<ZarvikPlayer>();
     ZarvikUnit* u = MakeUnit<ZarvikUnit>(world, go, prefab);
     if (!u) return nullptr;

@@ -30,8 +30,8 @@ public:
     /// A swordsman from the prefab at `position` facing +z, owned by a player.
     ZarvikHuman* SpawnPlayer(const zk::Vector3& position);
     /// The unit at the root of any prefab, owned by a player (a mount with
-    /// its rider: the unit kinds must be registered).
-    ZarvikUnit* SpawnPlayerUnit(const char* prefab, const zk::Vector3& position);
+    /// its rider: the unit kinds must be registered), turned `yaw` degrees.
+    ZarvikUnit* SpawnPlayerUnit(const char* prefab, const zk::Vector3& position, float yaw = 0);
     /// The same owned by an enemy (no walking unless set on the owner).
     ZarvikHuman* SpawnEnemy(const zk::Vector3& position, ZarvikEnemy** owner = nullptr);
     /// Runs `seconds` of frames, calling `perFrame` after each.

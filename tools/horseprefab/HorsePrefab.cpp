@@ -96,6 +96,7 @@ GameObject* BuildHorse(zk::World& world, const std::vector<humanprefab::RigBone>
         auto* body = go.AddComponent<zk::Rigidbody>();
         body->SetMass(b.mass);
         body->SetDrag(options.drag);
+        body->SetAngularDrag(options.angularDrag);
         body->SetMaxAngularVelocity(50);
         float length = b.length;
         if (length <= 0 && bone->childCount() > 0)
