@@ -1,8 +1,5 @@
 #include "tools/horseprefab/HorsePrefab.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -14,31 +11,19 @@
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
 #include "game/human/ZarvikFootBody.h"
+#include "tools/humanprefab/BuildTools.h"
 
 namespace horseprefab {
 
+using humanprefab::Child;
+using humanprefab::Find;
+using humanprefab::SetFields;
 using zk::GameObject;
 using zk::Transform;
 using zk::Vector3;
 using Motion = zk::ConfigurableJointMotion;
 
 namespace {
-
-void SetFields(zk::Component& c, const zk::Json& values) {
-    zk::LoadContext ctx;
-    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
-}
-
-GameObject* Child(GameObject& parent, const std::string& name) {
-    return parent.AdoptChild(std::make_unique<GameObject>(name));
-}
-
-Transform* Find(GameObject& root, const std::string& name) {
-    if (root.name() == name) return &root.transform();
-    for (auto& c : root.children())
-        if (Transform* t = Find(*c, name)) return t;
-    return nullptr;
-}
 
 // The hoof's lift over the step: on the ground from 0.75 round to 0.5, up
 // and over in the quarter between.

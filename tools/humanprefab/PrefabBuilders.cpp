@@ -24,6 +24,7 @@
 #include "game/human/ZarvikHuman.h"
 #include "game/human/ZarvikSword.h"
 #include "game/tools/RagdollCreator.h"
+#include "tools/humanprefab/BuildTools.h"
 
 namespace humanprefab {
 
@@ -35,23 +36,6 @@ using zk::Vector3;
 namespace {
 
 constexpr const char* kTargetSuffix = "_Target";
-
-// Loads fields by name, as a scene file would (asset names resolved).
-void SetFields(zk::Component& c, const zk::Json& values) {
-    zk::LoadContext ctx;
-    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
-}
-
-GameObject* Child(GameObject& parent, const std::string& name) {
-    return parent.AdoptChild(std::make_unique<GameObject>(name));
-}
-
-Transform* Find(GameObject& root, const std::string& name) {
-    if (root.name() == name) return &root.transform();
-    for (auto& c : root.children())
-        if (Transform* t = Find(*c, name)) return t;
-    return nullptr;
-}
 
 zk::AnimationCurve FootCurveY() {
     // Stance (foot down, leg long) for the first half, a lift in the second.
