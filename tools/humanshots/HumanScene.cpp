@@ -128,6 +128,18 @@ zarvik::ZarvikHuman* HumanScene::SpawnPlayer(const zk::Vector3& position, float 
     return dynamic_cast<zarvik::ZarvikHuman*>(p->unit.get());
 }
 
+zarvik::ZarvikPlayer* HumanScene::SpawnPlayerOn(const char* prefab, const zk::Vector3& position,
+                                                float yaw) {
+    zk::GameObject* go = world.CreateGameObject("Player");
+    go->transform().SetPositionAndRotation(position, zk::Quaternion::Euler(0, yaw, 0));
+    auto asset = zk::Assets::Load<zk::Prefab>(prefab);
+    if (asset && asset->root) world.Instantiate(*asset->root, &go->transform());
+    auto* p = go->AddComponent<zarvik::ZarvikPlayer>();
+    p->Init();  // finds the prefab's unit
+    players.push_back(p);
+    return p;
+}
+
 zarvik::ZarvikHuman* HumanScene::SpawnEnemy(const zk::Vector3& position, float yaw) {
     zk::GameObject* go = world.CreateGameObject("Enemy");
     go->transform().SetPositionAndRotation(position, zk::Quaternion::Euler(0, yaw, 0));

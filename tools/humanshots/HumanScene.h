@@ -42,6 +42,9 @@ public:
     zarvik::ZarvikLevel* level = nullptr;
     zarvik::InputManager* input = nullptr;
     zarvik::ZarvikHuman* SpawnPlayer(const zk::Vector3& position, float yaw = 0);
+    /// A player riding (or being) the unit at the root of `prefab`.
+    zarvik::ZarvikPlayer* SpawnPlayerOn(const char* prefab, const zk::Vector3& position,
+                                        float yaw = 0);
     zarvik::ZarvikHuman* SpawnEnemy(const zk::Vector3& position, float yaw = 180);
     std::vector<zarvik::ZarvikPlayer*> players;
     std::vector<zarvik::ZarvikEnemy*> enemies;
