@@ -1,5 +1,5 @@
-// A barrel field: the player, five walking enemies and 20 drums standing on
-// free cells, as in the barrel-field levels.
+// A barrel field: the five-enemy fight (shared/Arenas.h) and 20 drums
+// standing on free cells, as in the barrel-field levels.
 //   DrumFieldStep        one physics step of the game (units, drums, Bullet,
 //                        contact messages to the drums); allocations per step
 //   DrumFieldPhysicsOnly the physics share of that step (PhysicsSystem: sync,
@@ -19,40 +19,15 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/creatures/ZarvikOilDrum.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/Arenas.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 int Populate(HumanScene& scene) {
-    scene.SpawnPlayer({0, 0, 0});
-    const zk::Vector3 at[5] = {{0, 0, 5}, {-3, 0, 7}, {3, 0, 7}, {-1.5f, 0, 10}, {1.5f, 0, 10}};
-    for (const auto& p : at) scene.SpawnEnemy(p);
-    for (size_t i = 0; i < scene.enemies.size(); ++i) {
-        scene.enemies[i]->useMove = true;
-        scene.enemies[i]->moveSpeed = 0.5f;
-        scene.enemies[i]->rotVersion = static_cast<int>(i % 2);
-    }
-    // Drums on a loose grid around the fight, clear of every unit.
-    auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikOilDrum");
-    zk::GameObject* root = scene.world.CreateGameObject("OilDrums");
-    int drums = 0;
-    for (int x = -8; x <= 7 && drums < 20; x += 3)
-        for (int z = -4; z <= 12 && drums < 20; z += 3) {
-            zk::Vector3 c(float(x) + 0.5f, 0, float(z) + 0.5f);
-            bool clear = true;
-            for (const auto& p : at) clear = clear && zk::Vector3::Distance(c, p) > 1.4f;
-            clear = clear && c.magnitude() > 1.4f;
-            if (!clear) continue;
-            zk::GameObject* d = scene.world.Instantiate(*prefab->root, &root->transform());
-            d->transform().SetPosition(c);
-            auto* drum = d->GetComponent<zarvik::ZarvikOilDrum>();
-            drum->explosionImpulse = drum->playerExplosionImpulse = drum->enemyExplosionImpulse = 1e9f;
-            drum->useAfterPlayerTouchExplosion = false;
-            ++drums;
-        }
-    return drums;
+    return shared::PlaceDrumField(scene, shared::SpawnFiveEnemyFight(scene), 20);
 }
 
 void Report(benchmark::State& state, long long allocs, long long bullet, long long steps,

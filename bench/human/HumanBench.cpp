@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -34,8 +35,8 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/human/ZarvikHuman.h"
-#include "engine/core/AllocationCounter.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/Arenas.h"
+#include "shared/HumanScene.h"
 
 namespace {
 // Every allocation (operator new and Bullet's own) and Bullet's alone, since start.
@@ -49,18 +50,10 @@ long long BulletAllocations() {
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 void Populate(HumanScene& scene) {
-    scene.SpawnPlayer({0, 0, 0});
-    const zk::Vector3 at[5] = {{0, 0, 5}, {-3, 0, 7}, {3, 0, 7}, {-1.5f, 0, 10}, {1.5f, 0, 10}};
-    for (const auto& p : at) scene.SpawnEnemy(p);
-    // Walking enemies, as in the level: steering rules 0 and 1.
-    for (size_t i = 1; i < scene.enemies.size(); ++i) {
-        scene.enemies[i]->useMove = true;
-        scene.enemies[i]->moveSpeed = 0.5f;
-        scene.enemies[i]->rotVersion = static_cast<int>(i % 2);
-    }
+    shared::SpawnFiveEnemyFight(scene);
 }
 
 void FiveEnemyStep(benchmark::State& state) {

@@ -8,133 +8,24 @@
 // hook), target zero; bullet_allocs_per_step is Bullet's part.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 
-#include <cmath>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/AllocationCounter.h"
+#include "shared/ContactScene.h"
 
 namespace {
 
-using namespace zk;
-
 constexpr float kStep = 0.005f;  // seconds
 
-// Counts its messages without allocating.
-class Heard : public Component {
-    ZK_COMPONENT(Heard, Component)
-public:
-    long long messages = 0, points = 0;
-    void OnCollisionEnter(const Collision& c) override { Count(c); }
-    void OnCollisionStay(const Collision& c) override { Count(c); }
-    void OnCollisionExit(const Collision&) override { ++messages; }
-    void OnTriggerEnter(Collider&) override { ++messages; }
-    void OnTriggerExit(Collider&) override { ++messages; }
-
-private:
-    void Count(const Collision& c) {
-        ++messages;
-        points += c.contactCount();
-    }
-};
-ZK_COMPONENT_IMPL(Heard)
-
-// A kinematic stamper moving up and down, or a dynamic blade held in place
-// and spun about y.
-class Driver : public Component {
-    ZK_COMPONENT(Driver, Component)
-public:
-    Vector3 base;
-    float lift = 0;  // metres
-    float spin = 0;  // rad/s
-    int step = 0;
-    void FixedUpdate() override {
-        ++step;
-        auto* rb = gameObject().GetComponent<Rigidbody>();
-        float t = float(step) * kStep;
-        if (lift > 0)
-            rb->MovePosition(base + Vector3{0, lift * (1 + std::sin(4 * Mathf::PI * t)), 0});
-        if (spin > 0) {
-            rb->SetPosition(base);
-            rb->SetVelocity({});
-            rb->SetAngularVelocity({0, spin, 0});
-        }
-    }
-};
-ZK_COMPONENT_IMPL(Driver)
-
-struct CrowdedScene {
-    World world;
-    std::vector<Heard*> heard;
-
-    CrowdedScene() {
-        Physics::SetGravity({0, -9.81f, 0});
-        Physics::SetDefaultSolverIterations(8);
-        Time::SetFixedDeltaTime(kStep);
-        world.MakeActive();
-        GameObject* ground = world.CreateGameObject("Ground");
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
-        // Ten rows of ten two-box stacks, side by side in each row.
+// Ten rows of ten two-box stacks side by side, four blades and two stampers.
+struct CrowdedScene : shared::ContactScene {
+    CrowdedScene() : ContactScene(40) {
         for (int row = 0; row < 10; ++row)
             for (int col = 0; col < 10; ++col)
-                for (int level = 0; level < 2; ++level) {
-                    GameObject* box = world.CreateGameObject("Box");
-                    box->transform().SetPosition(
-                        {-3 + 0.3f * float(col), 0.15f + 0.3f * float(level), float(row)});
-                    box->AddComponent<Rigidbody>();
-                    box->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
-                    heard.push_back(box->AddComponent<Heard>());
-                }
-        for (int i = 0; i < 4; ++i) {
-            const Vector3 at{6, 1, 2.5f * float(i)};
-            GameObject* blade = world.CreateGameObject("Blade");
-            blade->transform().SetPosition(at);
-            auto* body = blade->AddComponent<Rigidbody>();
-            body->SetUseGravity(false);
-            body->SetMaxAngularVelocity(100);
-            body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-            auto* edge = blade->AddComponent<CapsuleCollider>();
-            edge->SetDirection(0);
-            edge->SetRadius(0.01f);
-            edge->SetHeight(1.2f);
-            heard.push_back(blade->AddComponent<Heard>());
-            Driver* d = blade->AddComponent<Driver>();
-            d->base = at;
-            d->spin = 40;
-            GameObject* post = world.CreateGameObject("Post");
-            post->transform().SetPosition(at + Vector3{0, 0, 0.5f});
-            post->AddComponent<BoxCollider>()->SetSize({0.02f, 0.5f, 0.02f});
-        }
-        for (int i = 0; i < 2; ++i) {
-            const Vector3 at{8, 0.095f, 2.0f * float(i)};
-            GameObject* stamper = world.CreateGameObject("Stamper");
-            stamper->transform().SetPosition(at);
-            stamper->AddComponent<Rigidbody>()->SetIsKinematic(true);
-            stamper->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
-            heard.push_back(stamper->AddComponent<Heard>());
-            Driver* d = stamper->AddComponent<Driver>();
-            d->base = at;
-            d->lift = 0.2f;
-            GameObject* zone = world.CreateGameObject("Zone");
-            zone->transform().SetPosition(at + Vector3{0, 0.5f, 0});
-            auto* box = zone->AddComponent<BoxCollider>();
-            box->SetSize({0.4f, 0.1f, 0.4f});
-            box->SetIsTrigger(true);
-        }
-        world.RunPendingStarts();
-    }
-    long long Messages() const {
-        long long n = 0;
-        for (const Heard* h : heard) n += h->messages;
-        return n;
+                AddBoxStack({-3 + 0.3f * float(col), 0, float(row)}, 2);
+        for (int i = 0; i < 4; ++i) AddBlade({6, 1, 2.5f * float(i)});
+        for (int i = 0; i < 2; ++i) AddStamper({8, 0.095f, 2.0f * float(i)});
+        Start();
     }
 };
 

@@ -26,30 +26,20 @@
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/physics/PhysicsThreads.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/Arenas.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 constexpr double kStep = 0.005;
-
-void Populate(HumanScene& scene, int count) {
-    const int side = int(std::ceil(std::sqrt(double(count))));
-    for (int i = 0; i < count; ++i) {
-        const zk::Vector3 at{float(i % side) * 2.5f, 0, float(i / side) * 2.5f};
-        if (i == 0)
-            scene.SpawnPlayer(at);
-        else
-            scene.SpawnEnemy(at);
-    }
-}
 
 void Swordsmen(benchmark::State& state) {
     const int count = int(state.range(0));
     zk::physics::PhysicsThreads::SetCount(int(state.range(1)));
     HumanScene scene(false);
-    Populate(scene, count);
+    shared::SpawnSwordsmanGrid(scene, count);
     scene.Frames(60);  // settle and warm every pool
     if (const char* steps = std::getenv("ZK_PROFILE_STEPS")) {
         // Exactly this many steps, instrumented, for callgrind's counts.

@@ -15,7 +15,7 @@
 #include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikHuman.h"
 #include "game/input/InputManager.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : ".";
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     auto path = [&](const char* name) { return (out / name).string(); };
     bool ok = true;
 
-    humanscene::HumanScene scene(true);
+    shared::HumanScene scene(true);
     zarvik::ZarvikHuman* player = scene.SpawnPlayer({0, 0, 0});
     zarvik::ZarvikHuman* enemy = scene.SpawnEnemy({0.3f, 0, 1.9f});
     if (!player || !enemy) {

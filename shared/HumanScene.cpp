@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -26,7 +26,7 @@
 #include "game/human/ZarvikHuman.h"
 #include "game/input/InputManager.h"
 
-namespace humanscene {
+namespace shared {
 
 namespace {
 
@@ -166,4 +166,4 @@ bool HumanScene::Shot(const std::string& path) {
     return renderer->SaveLastFrame(path);
 }
 
-}  // namespace humanscene
+}  // namespace shared

@@ -24,7 +24,7 @@ class ZarvikLevel;
 class ZarvikPlayer;
 }  // namespace zarvik
 
-namespace humanscene {
+namespace shared {
 
 class HumanScene {
 public:
@@ -53,4 +53,4 @@ public:
     bool Shot(const std::string& path);
 };
 
-}  // namespace humanscene
+}  // namespace shared
