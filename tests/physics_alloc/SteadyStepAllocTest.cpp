@@ -1,9 +1,9 @@
 // A steady physics step allocates nothing: resting contacts, a pair that
 // enters and leaves contact, a trigger crossing and a fast blade swept through
 // a thin post (shared/ContactScene.h), all delivered to components, for 200
-// steps after warm-up. Each
-// moving thing has a twin whose collider sits turned on a child object (a
-// compound of one child), which lands on a turned plate: compound pairs.
+// steps after warm-up. Each moving thing has a twin whose collider sits turned
+// on a child object (a compound of one child), which lands on a turned plate:
+// compound pairs.
 //
 // The shared allocation counter replaces the global operator new of this
 // binary and hooks Bullet's allocator.
