@@ -21,11 +21,11 @@
 #include "game/battle/ZarvikPlayer.h"
 #include "game/creatures/ZarvikHorse.h"
 #include "game/levels/Level_Horse.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 // The stick's turn, rad/s: at a trot a circle about 5 m across, on the
 // scene's 30 m floor.
