@@ -1,5 +1,7 @@
 #include "game/ui/UiButton.h"
 
+// The Ref<Graphic> field is saved through RefTargetId, defined with GameObject.
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Graphic.h"
