@@ -13,8 +13,15 @@
 namespace zk::physics {
 namespace {
 // How long an idle worker keeps polling before it sleeps: longer than the
-// gap between the parallel loops of one step, far shorter than a frame.
-constexpr auto kSpin = std::chrono::microseconds(200);
+// gap between the parallel loops of one step, far shorter than a frame. A
+// spinning worker takes a core from the renderer (a software rasteriser
+// runs a thread per core), so the spin is short and reads the clock seldom.
+constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr int kPausesPerClockRead = 32;
+// Bullet passes a grain of 1 only where each item is heavy (an island to
+// solve); its per-body loops pass 50 bodies a chunk, and a handful of those
+// costs less than waking the workers does.
+constexpr int kLightChunksPerThread = 2;
 }  // namespace
 
 WorkerPool::WorkerPool(int threads)
@@ -50,7 +57,8 @@ void WorkerPool::Work(Job& job) {
 }
 
 void WorkerPool::Run(Job& job) {
-    if (threads_ == 1 || job.chunks == 1) {
+    const bool light = job.grain > 1 && job.chunks < kLightChunksPerThread * threads_;
+    if (threads_ == 1 || job.chunks == 1 || light) {
         Work(job);
         return;
     }
@@ -74,8 +82,10 @@ void WorkerPool::WorkerLoop() {
     unsigned seen = 0;
     for (;;) {
         auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        int pauses = 0;
         while (generation_.load(std::memory_order_acquire) == seen && !quit_.load()) {
-            if (std::chrono::steady_clock::now() < spinUntil) {
+            if (++pauses % kPausesPerClockRead != 0 ||
+                std::chrono::steady_clock::now() < spinUntil) {
                 ZK_CPU_RELAX();
                 continue;
             }

@@ -6,6 +6,7 @@
 //
 // Chunks are grainSize long whatever the thread count, and parallelSum adds
 // the chunks' sums in chunk order, so results never depend on the threads.
+// A loop of a few light chunks runs on the caller alone.
 #include <LinearMath/btThreads.h>
 
 #include <atomic>
