@@ -364,6 +364,8 @@ private:
 // allocates each time. Each thread keeps its own stack here instead.
 class ZkBroadphase : public btDbvtBroadphase {
 public:
+    explicit ZkBroadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) {}
+
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                  const btVector3& aabbMin, const btVector3& aabbMax) override {
         struct Tester : btDbvt::ICollide {
@@ -379,6 +381,22 @@ public:
                                 callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, stack,
                                 tester);
     }
+};
+
+// Bullet's pair cache starts with room for two pairs and doubles its array
+// and hash tables as pairs appear, for minutes into a level. This one starts
+// with room for a crowded level: the hash tables sized as Bullet's growth
+// would size them for that many pairs (a power of two, all empty).
+class ZkPairCache : public btHashedOverlappingPairCache {
+public:
+    ZkPairCache() {
+        getOverlappingPairArray().reserve(kPairsReserved);
+        m_hashTable.resize(kPairsReserved, BT_NULL_PAIR);
+        m_next.resize(kPairsReserved, BT_NULL_PAIR);
+    }
+
+private:
+    static constexpr int kPairsReserved = 4096;  // a power of two: the hash mask
 };
 
 // Broadphase pair filter: layer matrix and the ignored-pair bit matrix. Runs
@@ -476,7 +494,8 @@ struct PhysicsScene::Impl {
     btDefaultCollisionConfiguration config;
     ZkDispatcher dispatcher{&config};
     SmallCompoundAlgorithm::Dispatch compounds{dispatcher, config};
-    ZkBroadphase broadphase;
+    ZkPairCache pairCache;  // before the broadphase, which uses it
+    ZkBroadphase broadphase{&pairCache};
     ZkSolverPool solver;
     ZkDynamicsWorld world{&dispatcher, &broadphase, &solver, &config, bodies};
     PairFilter filter;
