@@ -23,6 +23,7 @@
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
+#include "game/creatures/ZarvikGorilla.h"
 #include "game/human/ZarvikHuman.h"
 #include "game/input/InputManager.h"
 
@@ -56,7 +57,9 @@ const char* kArena = R"({"objects": [
      {"prefab": "Prefabs/ZarvikEye", "name": "ZarvikEye", "active": false},
      {"prefab": "Prefabs/BloodExplosionSpiky", "name": "BloodExplosionSpiky", "active": false},
      {"prefab": "Prefabs/BloodSplatDirectional", "name": "BloodSplatDirectional", "active": false},
-     {"prefab": "Prefabs/Blood", "name": "Blood", "active": false}]},
+     {"prefab": "Prefabs/Blood", "name": "Blood", "active": false},
+     {"prefab": "Prefabs/NukeConeExplosionFire", "name": "NukeConeExplosionFire", "active": false},
+     {"prefab": "Prefabs/ZarvikOilDrumThrown", "name": "ZarvikOilDrum", "active": false}]},
   {"name": "Input", "components": [{"type": "InputManager"}]},
   {"name": "Level", "components": [{"type": "ZarvikLevel"}]},
   {"name": "Floor", "position": [0, -0.5, 0], "scale": [30, 1, 30],
@@ -149,6 +152,19 @@ zarvik::ZarvikHuman* HumanScene::SpawnEnemy(const zk::Vector3& position, float y
     e->Init();
     enemies.push_back(e);
     return dynamic_cast<zarvik::ZarvikHuman*>(e->unit.get());
+}
+
+zarvik::ZarvikGorilla* HumanScene::SpawnGorilla(const zk::Vector3& position, float yaw) {
+    zk::GameObject* go = world.CreateGameObject("Gorilla");
+    go->transform().SetPositionAndRotation(position, zk::Quaternion::Euler(0, yaw, 0));
+    auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikGorilla");
+    world.Instantiate(*prefab->root, &go->transform());
+    if (!players.empty()) level->player = players.front();
+    auto* e = go->AddComponent<zarvik::ZarvikEnemy>();
+    e->Init();
+    enemies.push_back(e);
+    level->enemies.emplace_back(e);
+    return dynamic_cast<zarvik::ZarvikGorilla*>(e->unit.get());
 }
 
 void HumanScene::Frames(int count) {

@@ -2,7 +2,7 @@
 // A small arena for the swordsman outside the level loop: floor, sun, main
 // camera, the object pool with the character templates, an inert level that
 // only holds the level flags (eyes, blood) and the slow motion, and swordsmen
-// from the real prefab, stepped in the level's order. Registers every game
+// (or a gorilla) from the real prefab, stepped in the level's order. Registers every game
 // type on first use.
 #include <memory>
 #include <vector>
@@ -19,6 +19,7 @@ class Window;
 namespace zarvik {
 class InputManager;
 class ZarvikEnemy;
+class ZarvikGorilla;
 class ZarvikHuman;
 class ZarvikLevel;
 class ZarvikPlayer;
@@ -46,6 +47,9 @@ public:
     zarvik::ZarvikPlayer* SpawnPlayerOn(const char* prefab, const zk::Vector3& position,
                                         float yaw = 0);
     zarvik::ZarvikHuman* SpawnEnemy(const zk::Vector3& position, float yaw = 180);
+    /// A gorilla enemy from its prefab; the first player becomes the level's
+    /// player, whose head it aims at.
+    zarvik::ZarvikGorilla* SpawnGorilla(const zk::Vector3& position, float yaw = 180);
     std::vector<zarvik::ZarvikPlayer*> players;
     std::vector<zarvik::ZarvikEnemy*> enemies;
     void Frames(int count);

@@ -172,22 +172,10 @@ void ZarvikGorilla::Throw() {
             velocity = aimShoot->CalcVelocity(targetPos, speed);
         }
         if (ZarvikOilDrum* drum = oilDrum.get()) {
-            // Off the hand first: a body under a moving transform is carried by it.
-            if (level) drum->transform().SetParent(&level->transform(), true);
-            if (drum->body) {
-                drum->body->SetIsKinematic(false);
-                drum->body->SetVelocity(velocity);
-                const float toRad = zk::Mathf::Deg2Rad;
-                const int n = static_cast<int>(kSpinDegrees);
-                drum->body->SetAngularVelocity(Vector3(float(zk::Random::Range(0, n)),
-                                                       float(zk::Random::Range(0, n)),
-                                                       float(zk::Random::Range(0, n))) *
-                                               toRad);
-            }
-            for (const auto& c : drum->colliders)
-                if (c) c->SetEnabled(true);
-            thrown_.emplace_back(drum);
-            thrownBurstTime_.push_back(-1);
+            const int n = static_cast<int>(kSpinDegrees);
+            const Vector3 spin(float(zk::Random::Range(0, n)), float(zk::Random::Range(0, n)),
+                               float(zk::Random::Range(0, n)));
+            Release(*drum, velocity, spin * zk::Mathf::Deg2Rad);
         }
         throwDrum = oilDrum;
         oilDrum = nullptr;
@@ -271,7 +259,9 @@ void ZarvikGorilla::Action() {
 }
 
 void ZarvikGorilla::SetOilDrum() {
-    if (oilDrum) return;
+    // A dead hand takes no drum: held kinematic, it would follow the limp
+    // hand through the floor.
+    if (oilDrum || killed) return;
     RagdollJoint* hand = joint(Role::RightHand);
     ObjectsManager* pool = Registries::objects;
     if (!hand || !pool) return;
@@ -292,6 +282,20 @@ void ZarvikGorilla::SetOilDrum() {
     if (enemy) drum->ignoreEnemies.emplace_back(enemy.get());
     oilDrum = drum;
     ++drumsTaken_;
+}
+
+void ZarvikGorilla::Release(ZarvikOilDrum& drum, const Vector3& velocity, const Vector3& spin) {
+    // Off the hand first: a body under a moving transform is carried by it.
+    if (level) drum.transform().SetParent(&level->transform(), true);
+    if (drum.body) {
+        drum.body->SetIsKinematic(false);
+        drum.body->SetVelocity(velocity);
+        drum.body->SetAngularVelocity(spin);
+    }
+    for (const auto& c : drum.colliders)
+        if (c) c->SetEnabled(true);
+    thrown_.emplace_back(&drum);
+    thrownBurstTime_.push_back(-1);
 }
 
 void ZarvikGorilla::ReturnDrums() {
@@ -331,6 +335,11 @@ void ZarvikGorilla::Damage(const ZarvikAttackData& attackData) {
 
 void ZarvikGorilla::SetKilled() {
     killed = true;
+    // The drum in hand drops with the body instead of staying stuck to it.
+    if (ZarvikOilDrum* drum = oilDrum.get()) {
+        Release(*drum, Vector3::zero(), Vector3::zero());
+        oilDrum = nullptr;
+    }
     for (const auto& ic : ignoreCollisions)
         if (ic) ic->SetEnabled(false);
 }

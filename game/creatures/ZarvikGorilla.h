@@ -107,6 +107,8 @@ private:
     void Look();
     void Action();
     void SetOilDrum();
+    /// Lets a held drum go: into the level, flying (rad/s spin), its colliders on.
+    void Release(ZarvikOilDrum& drum, const zk::Vector3& velocity, const zk::Vector3& spin);
     void ReturnDrums();
     zk::Vector3 PlayerHead() const;
     zk::Vector3 PlayerHips() const;
