@@ -128,9 +128,8 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
             const float dist = line.magnitude();
             if (dist > swingDistance + 1.0f && dist > 1e-4f) {
                 Vector3 side = Vector3::Cross(Vector3::up(), line / dist);
-                // One side per drum, kept from the moment it is taken until
-                // it has flown: the throw aims where we are, we keep going.
-                if (g->drumsTaken() % 2) side = -side;
+                // Always the same way round: each throw aims where we are
+                // and lands where we were.
                 dir += side * weave;
             }
         }

@@ -1,7 +1,7 @@
 """Gorilla levels: a gorilla squats across the arena until the player first
 touches the screen, then stands and throws explosive drums at the player's
 head, one after another; the player closes in between throws and cuts it.
-The mixed level puts swordsmen between the player and the gorilla. The
+The mixed level sends swordsmen up from behind the gorilla. The
 gorilla faces -z, toward the player's start, as its head aim expects."""
 from common import enemy, level
 
@@ -12,11 +12,14 @@ def gorilla(name, pos):
 
 def levels():
     return [
-        level("Level_Gorilla_1", [gorilla("Gorilla", [0, 0, 9])],
+        level("Level_Gorilla_1", [gorilla("Gorilla", [0, 0, 7])],
               use_blood=True, theme="meadow", size=(16, 22)),
+        # The gorilla in front, its swordsmen walking up from behind it: the
+        # player has to cut through the throws first, then turn on the two.
         level("Level_Gorilla_2", [
-            gorilla("Gorilla", [0, 0, 10]),
-            enemy("EnemyA", [-3, 0, 6], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
-            enemy("EnemyB", [3, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=0),
-        ], use_blood=True, theme="courtyard", size=(18, 24)),
+            gorilla("Gorilla", [0, 0, 7]),
+            enemy("EnemyA", [-3.5, 0, 11], useMove=True, moveSpeed=0.45, rotVersion=1,
+                  rotSpeed=0.05),
+            enemy("EnemyB", [3.5, 0, 12], useMove=True, moveSpeed=0.45, rotVersion=0),
+        ], use_blood=True, theme="courtyard", size=(18, 26)),
     ]

@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arena  # noqa: E402
 import drums  # noqa: E402
+import gorilla  # noqa: E402
 import hudkit  # noqa: E402
 import ropes  # noqa: E402
 import riding  # noqa: E402
@@ -37,7 +38,7 @@ import textures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes, riding]
+FAMILIES = [swordsman, drums, ropes, riding, gorilla]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -62,6 +63,8 @@ MAIN = [
     "Level_RopeFroor_1",
     "Level_Horse_1",
     "Level_Horse_2",
+    "Level_Gorilla_1",
+    "Level_Gorilla_2",
 ]
 
 

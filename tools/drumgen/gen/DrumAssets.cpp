@@ -222,16 +222,17 @@ Json DrumPrefab(const std::vector<Piece>& pieces) {
 
 /// A homing missile: thrust, homing and a warhead that bursts like a drum.
 // The drum the gorillas throw, as the pool hands it out: the same drum with
-// thresholds for a throw. It bursts on a body it strikes, not on the floor it
-// lands on (a throw comes down at 6 to 8 m/s, over 100 N s for a 15 kg drum),
-// so a player who keeps moving is missed and the drum lies there, live.
+// thresholds for a throw. It bursts on the player it strikes, not on the floor
+// it lands on (a throw comes down at 6 to 8 m/s, over 100 N s for a 15 kg
+// drum) nor on the enemies it bowls over, so a player who keeps moving is
+// missed and the drum lies there, live, until something sets it off.
 Json ThrownDrumPrefab() {
     return {{"prefab", "Prefabs/ZarvikOilDrum"},
             {"name", "ZarvikOilDrum"},
             {"components", Json::array({{{"type", "ZarvikOilDrum"},
                                          {"explosionImpulse", 160},
                                          {"playerExplosionImpulse", 10},
-                                         {"enemyExplosionImpulse", 12}}})}};
+                                         {"enemyExplosionImpulse", 160}}})}};
 }
 
 Json MissilePrefab() {
