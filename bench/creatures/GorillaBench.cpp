@@ -12,11 +12,11 @@
 #include "engine/core/AllocationCounter.h"
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/input/InputManager.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 void Run(benchmark::State& state, HumanScene& scene) {
     long long steps = 0;

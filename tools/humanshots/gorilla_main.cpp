@@ -13,14 +13,14 @@
 #include "game/creatures/ZarvikOilDrum.h"
 #include "game/human/RagdollJoint.h"
 #include "game/input/InputManager.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
 // A player at the origin and the gorilla across from him, as a gorilla level
 // starts, seen from where the battle camera sits for the pair; then the first
 // touch after the idle second and a half, which stands the gorilla up.
-zarvik::ZarvikGorilla* Stage(humanscene::HumanScene& scene) {
+zarvik::ZarvikGorilla* Stage(shared::HumanScene& scene) {
     if (!scene.SpawnPlayer({0, 0, 0})) return nullptr;
     zarvik::ZarvikGorilla* gorilla = scene.SpawnGorilla({0.4f, 0, 5.5f});
     if (!gorilla) return nullptr;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         // The drum just out of the hand.
-        humanscene::HumanScene scene(true);
+        shared::HumanScene scene(true);
         zarvik::ZarvikGorilla* gorilla = Stage(scene);
         if (!gorilla) return 1;
         for (int f = 0; gorilla->oilDrum && f < 120; ++f) scene.Frames(1);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     {
         // The sword takes the raised arm at the shoulder before it throws.
-        humanscene::HumanScene scene(true);
+        shared::HumanScene scene(true);
         zarvik::ZarvikGorilla* gorilla = Stage(scene);
         if (!gorilla) return 1;
         scene.Frames(45);
