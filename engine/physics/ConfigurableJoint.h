@@ -34,6 +34,7 @@ public:
         v("rotationDriveMode", rotationDriveMode_);
         v("targetRotation", targetRotation_);
         v("targetPosition", targetPosition_);
+        v("linearDrive", linearDrive_);
         v("projectionMode", projectionMode_);
         v("enablePreprocessing", enablePreprocessing_);
     }
@@ -76,9 +77,15 @@ public:
     /// the wanted rotation of this body relative to its rest pose.
     const Quaternion& targetRotation() const { return targetRotation_; }
     void SetTargetRotation(const Quaternion& q);
-    /// Kept for authoring: the joints have no linear drives to use it.
+    /// In the joint's own frame as the connected body carries it: the
+    /// linear drive pulls the anchor to the connected anchor minus this (the
+    /// inverse sense, like targetRotation). Metres.
     const Vector3& targetPosition() const { return targetPosition_; }
     void SetTargetPosition(const Vector3& p);
+    /// One implicit spring for all three linear axes (N/m, N s/m, N); the
+    /// linear motions still lock or limit what it may move.
+    const JointDrive& linearDrive() const { return linearDrive_; }
+    void SetLinearDrive(const JointDrive& drive);
     JointProjectionMode projectionMode() const { return projectionMode_; }
     void SetProjectionMode(JointProjectionMode m) { projectionMode_ = m; }
     bool enablePreprocessing() const { return enablePreprocessing_; }
@@ -107,6 +114,7 @@ private:
     RotationDriveMode rotationDriveMode_ = RotationDriveMode::XYAndZ;
     Quaternion targetRotation_{};
     Vector3 targetPosition_{};
+    JointDrive linearDrive_{0, 0, std::numeric_limits<float>::max()};
     JointProjectionMode projectionMode_ = JointProjectionMode::None;
     bool enablePreprocessing_ = true;
 };

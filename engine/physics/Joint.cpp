@@ -52,11 +52,22 @@ void Joint::SetConnectedBody(Rigidbody* b) {
 }
 void Joint::SetAnchor(const Vector3& a) {
     anchor_ = a;
-    Rebuild();
+    MoveAnchors();
 }
 void Joint::SetConnectedAnchor(const Vector3& a) {
     connectedAnchor_ = a;
-    Rebuild();
+    MoveAnchors();
+}
+void Joint::MoveAnchors() {
+    // With the connected anchor fixed by hand a live joint moves its frames
+    // in place: followers that set an anchor every step keep their joint,
+    // its warm-started drives and its rest pose. Auto-configured anchors are
+    // re-derived from the current pose, which takes a rebuild.
+    physics::JointId id = autoConfigureConnectedAnchor_ || dirty_ ? physics::kInvalidId : id_;
+    if (system_ && id != physics::kInvalidId && system_->scene().IsJointValid(id))
+        system_->scene().SetJointAnchors(id, anchor_, connectedAnchor_);
+    else
+        Rebuild();
 }
 void Joint::SetAutoConfigureConnectedAnchor(bool on) {
     autoConfigureConnectedAnchor_ = on;
@@ -109,6 +120,9 @@ void ConfigurableJoint::ApplyRuntime() {
         id, {slerpDrive_.positionSpring, slerpDrive_.positionDamper, slerpDrive_.maximumForce});
     s.SetTargetRotation(id, targetRotation_);
     s.SetTargetPosition(id, targetPosition_);
+    if (linearDrive_.positionSpring > 0 || linearDrive_.positionDamper > 0)
+        s.SetLinearDrive(id, {linearDrive_.positionSpring, linearDrive_.positionDamper,
+                              linearDrive_.maximumForce});
 }
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3& a) {
@@ -180,6 +194,14 @@ void ConfigurableJoint::SetTargetPosition(const Vector3& p) {
     targetPosition_ = p;
     physics::JointId id = jointId();
     if (id != physics::kInvalidId) system()->scene().SetTargetPosition(id, p);
+}
+
+void ConfigurableJoint::SetLinearDrive(const JointDrive& drive) {
+    linearDrive_ = drive;
+    physics::JointId id = jointId();
+    if (id != physics::kInvalidId)
+        system()->scene().SetLinearDrive(
+            id, {drive.positionSpring, drive.positionDamper, drive.maximumForce});
 }
 
 // --- FixedJoint, SpringJoint -------------------------------------------------------

@@ -66,6 +66,7 @@ protected:
     virtual void ApplyRuntime() {}
     /// Rebuilds the physics joint (rest pose re-captured).
     void Rebuild();
+    void MoveAnchors();
     PhysicsSystem* system() const { return system_; }
     physics::JointId rawId() const { return id_; }
 

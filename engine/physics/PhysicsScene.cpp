@@ -43,6 +43,7 @@ PhysicsScene::Impl::~Impl() {
         if (!j.alive) continue;
         if (j.limitAdded) world.removeConstraint(j.limit.get());
         if (j.drive) world.removeConstraint(j.drive.get());
+        if (j.linearDrive) world.removeConstraint(j.linearDrive.get());
     }
     for (BodyRecord& b : bodies) {
         if (!b.alive) continue;
@@ -758,6 +759,7 @@ void PhysicsScene::DestroyJoint(JointId id) {
     if (j.limitAdded) m.world.removeConstraint(j.limit.get());
     if (j.rope) m.world.removeConstraint(j.rope.get());
     m.world.removeConstraint(j.drive.get());
+    if (j.linearDrive) m.world.removeConstraint(j.linearDrive.get());
     for (BodyId b : {j.desc.bodyA, j.desc.bodyB}) {
         BodyRecord* body = Impl::Lookup(m.bodies, b);
         if (!body) continue;
@@ -818,7 +820,51 @@ void PhysicsScene::SetTargetRotation(JointId id, const Quaternion& q) {
     impl_->UpdateDriveTarget(*j);
 }
 void PhysicsScene::SetTargetPosition(JointId id, const Vector3& p) {
-    if (JointRecord* j = impl_->FindJoint(id, "SetTargetPosition")) j->targetPosition = p;
+    JointRecord* j = impl_->FindJoint(id, "SetTargetPosition");
+    if (!j) return;
+    j->targetPosition = p;
+    impl_->UpdateLinearTarget(*j);
+}
+void PhysicsScene::SetLinearDrive(JointId id, const DriveDesc& drive) {
+    Impl& m = *impl_;
+    JointRecord* j = m.FindJoint(id, "SetLinearDrive");
+    if (!j) return;
+    j->linear = drive;
+    const bool active = drive.spring > 0 || drive.damper > 0;
+    if (!j->linearDrive) {
+        if (!active) return;
+        j->linearDrive = std::make_unique<LinearDrive>(*m.bodies[j->desc.bodyA.index].rb,
+                                                       m.RigidOrFixed(j->desc.bodyB));
+        m.world.addConstraint(j->linearDrive.get(), false);
+    }
+    j->linearDrive->SetDrive(drive);
+    m.UpdateLinearTarget(*j);
+}
+DriveDesc PhysicsScene::JointLinearDrive(JointId id) const {
+    const JointRecord* j = impl_->FindJoint(id, "JointLinearDrive");
+    return j ? j->linear : DriveDesc{};
+}
+void PhysicsScene::SetJointAnchors(JointId id, const Vector3& anchor,
+                                   const Vector3& connectedAnchor) {
+    Impl& m = *impl_;
+    JointRecord* found = m.FindJoint(id, "SetJointAnchors");
+    if (!found) return;
+    JointRecord& j = *found;
+    j.desc.anchor = anchor;
+    j.desc.connectedAnchor = connectedAnchor;
+    j.desc.autoConfigureConnectedAnchor = false;
+    j.frameA = ToBt(anchor) - m.bodies[j.desc.bodyA.index].shape.centerOfMass;
+    j.frameB = ToBt(connectedAnchor);
+    if (const BodyRecord* b = Impl::Lookup(m.bodies, j.desc.bodyB))
+        j.frameB -= b->shape.centerOfMass;
+    // Bullet's frame A is on our connected body (or the world), its frame B
+    // on our body; only the origins move, the axes stay.
+    btTransform onB = j.limit->getFrameOffsetA();
+    btTransform onA = j.limit->getFrameOffsetB();
+    onB.setOrigin(j.frameB);
+    onA.setOrigin(j.frameA);
+    j.limit->setFrames(onB, onA);
+    m.UpdateLinearTarget(j);
 }
 void PhysicsScene::SetBreakForce(JointId id, float force, float torque) {
     JointRecord* j = impl_->FindJoint(id, "SetBreakForce");

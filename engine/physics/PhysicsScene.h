@@ -130,7 +130,18 @@ public:
     /// Target rotation in the joint's own frame: the inverse of the wanted
     /// rotation of A relative to its rest pose, expressed on the joint axes.
     void SetTargetRotation(JointId joint, const Quaternion& target);
+    /// In the joint's axes as the connected body carries them: the linear
+    /// drive pulls the anchor to the connected anchor moved by -target (the
+    /// same inverse sense as the target rotation).
     void SetTargetPosition(JointId joint, const Vector3& target);
+    /// Implicit spring on the anchor (N/m, N s/m, N); the joint's linear
+    /// motions still limit where it can go.
+    void SetLinearDrive(JointId joint, const DriveDesc& drive);
+    DriveDesc JointLinearDrive(JointId joint) const;
+    /// Moves both anchors (A's frame; B's frame, world without B) of a live
+    /// joint in place: no rebuild, the rest pose and drives are kept. The
+    /// connected anchor is then fixed, as with autoConfigure off.
+    void SetJointAnchors(JointId joint, const Vector3& anchor, const Vector3& connectedAnchor);
     void SetBreakForce(JointId joint, float breakForce, float breakTorque);
     void SetSpring(JointId joint, float spring, float damper, float minDistance, float maxDistance);
     /// Constraint force and torque on A during the last step (N, N m).

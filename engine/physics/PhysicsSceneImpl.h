@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/AngularDrive.h"
+#include "engine/physics/LinearDrive.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsThreads.h"
@@ -110,6 +111,10 @@ struct JointRecord {
     std::unique_ptr<AngularDrive> drive;
     std::unique_ptr<RopeLimit> rope;  // rope joints only
     DriveDesc slerp;
+    // Made on the first active linear drive, so joints without one cost the
+    // solver nothing.
+    std::unique_ptr<LinearDrive> linearDrive;
+    DriveDesc linear;
     btQuaternion rest = btQuaternion::getIdentity();   // qB^-1 qA at creation
     btQuaternion frame = btQuaternion::getIdentity();  // joint axes in A's frame
     Quaternion targetRotation;
@@ -596,6 +601,13 @@ struct PhysicsScene::Impl {
         btQuaternion T = ToBt(j.targetRotation).normalized();
         btQuaternion D = j.frame * T.inverse() * j.frame.inverse();
         j.drive->SetTargetRelative(j.rest * D);
+    }
+    void UpdateLinearTarget(JointRecord& j) {
+        // The goal of A's anchor: B's anchor moved by -targetPosition along
+        // the joint's axes as B carries them (R0 J, fixed in B).
+        if (!j.linearDrive) return;
+        const btVector3 offset = quatRotate(j.rest * j.frame, -ToBt(j.targetPosition));
+        j.linearDrive->SetPoints(j.frameA, j.frameB + offset);
     }
     /// Constraint force and torque on A in the last step (N, N m).
     Vector3 JointForce(const JointRecord& j) const;

@@ -140,6 +140,26 @@ TEST_F(PhysicsComponents, KinematicChildIsCarriedByAFallingParent) {
     EXPECT_LT(hand->transform().position().y, 1.7f);
     EXPECT_NEAR(offset.x, 0.3f, 0.02f);
     EXPECT_NEAR(offset.y, 0, 0.02f);
+
+TEST_F(PhysicsComponents, ConnectedAnchorMovedEveryStepKeepsItsJoint) {
+    GameObject* ball = Ball("Ball", {0, 2, 0});
+    auto* j = ball->AddComponent<ConfigurableJoint>();
+    j->SetAutoConfigureConnectedAnchor(false);
+    j->SetConnectedAnchor({0, 2, 0});
+    j->SetXMotion(ConfigurableJointMotion::Free);
+    j->SetYMotion(ConfigurableJointMotion::Free);
+    j->SetZMotion(ConfigurableJointMotion::Free);
+    j->SetLinearDrive({4000, 120, 1e9f});
+    Run(0.1f);
+    const physics::JointId id = j->jointId();
+    ASSERT_NE(id, physics::kInvalidId);
+    for (int i = 1; i <= 200; ++i) {
+        j->SetConnectedAnchor({i * 0.005f, 2, 0});
+        world.FixedStep(0.005f);
+    }
+    EXPECT_EQ(j->jointId(), id) << "moving the anchor must not rebuild the joint";
+    EXPECT_NEAR(ball->transform().position().x, 1, 0.05f);
+    EXPECT_NEAR(ball->transform().position().y, 2, 0.05f);
 }
 
 TEST_F(PhysicsComponents, BodiesCanGoBeforeTheirJoints) {

@@ -196,6 +196,90 @@ TEST(Joint, DriveMaximumForceCapsTheTorque) {
     EXPECT_GT(std::fabs(AxisAngle({}, t.scene.Rotation(limb), {0, 0, 1})), 45.0f);
 }
 
+// A box held to the world by its linear drive alone (rotation locked).
+JointDesc SlidingJoint(BodyId body) {
+    JointDesc j;
+    j.bodyA = body;
+    for (auto& m : j.linear) m = Motion::Free;
+    for (auto& m : j.angular) m = Motion::Locked;
+    return j;
+}
+
+TEST(Joint, LinearDriveSagMatchesAnalyticSpringAtAnyStiffness) {
+    // An explicit spring on 1 kg at 200 Hz is stable only to about 2500 N/m;
+    // the implicit one holds mg/k of sag far past that.
+    for (float k : {200.0f, 2.0e4f, 2.0e6f, 2.0e8f}) {
+        SCOPED_TRACE(k);
+        TestScene t;
+        BodyId box = t.Box({0, 2, 0}, {0.2f, 0.2f, 0.2f}, 1);
+        JointId j = t.scene.CreateJoint(SlidingJoint(box));
+        t.scene.SetLinearDrive(j, {k, 2 * std::sqrt(k), 1e9f});
+        t.Run(3);
+        const Vector3 p = t.scene.Position(box);
+        ASSERT_TRUE(std::isfinite(p.y));
+        EXPECT_NEAR(p.y - 2, -9.81f / k, 0.03f * 9.81f / k + 1e-5f);
+        EXPECT_NEAR(p.x, 0, 1e-5f);
+        EXPECT_LT(t.scene.LinearVelocity(box).magnitude(), 1e-3f);
+    }
+}
+
+TEST(Joint, LinearDriveTargetIsAlongTheAxesTheConnectedBodyCarries) {
+    struct Case {
+        const char* name;
+        Quaternion turn;  // of both bodies at creation, and of the anchor body after
+        Vector3 target;   // joint frame
+        Vector3 expectedMove;
+    };
+    const Case cases[] = {
+        {"world axes", {}, {-0.3f, 0, 0}, {0.3f, 0, 0}},
+        {"turned base", Quaternion::Euler(0, 90, 0), {-0.3f, 0, 0}, {0, 0, -0.3f}},
+        {"up", {}, {0, -0.25f, 0.1f}, {0, 0.25f, -0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestScene t;
+        BodyId base = t.Box({0, 1, 0}, {0.1f, 0.1f, 0.1f}, 0, BodyKind::Static, c.turn);
+        BodyId box = t.Box({0, 1.5f, 0}, {0.2f, 0.2f, 0.2f}, 2, BodyKind::Dynamic, c.turn);
+        JointDesc d = SlidingJoint(box);
+        d.bodyB = base;
+        JointId j = t.scene.CreateJoint(d);
+        t.scene.SetLinearDrive(j, {1e6f, 3000, 1e9f});
+        t.scene.SetTargetPosition(j, c.target);
+        t.Run(2);
+        const Vector3 moved = t.scene.Position(box) - Vector3{0, 1.5f, 0};
+        EXPECT_LT(Vector3::Distance(moved, c.expectedMove), 1e-3f)
+            << moved.x << " " << moved.y << " " << moved.z;
+    }
+}
+
+TEST(Joint, LinearDriveMaximumForceCapsThePull) {
+    TestScene t;
+    BodyId box = t.Box({0, 2, 0}, {0.2f, 0.2f, 0.2f}, 1);
+    JointId j = t.scene.CreateJoint(SlidingJoint(box));
+    t.scene.SetLinearDrive(j, {1e5f, 600, 5});  // 5 N against 9.81 N of weight
+    t.Run(1);
+    EXPECT_LT(t.scene.Position(box).y, 2 - 0.5f * (9.81f - 5) * 0.8f);
+}
+
+TEST(Joint, MovedAnchorsKeepTheJointAndCarryTheBody) {
+    TestScene t;
+    BodyId box = t.Box({0, 2, 0}, {0.2f, 0.2f, 0.2f}, 1);
+    JointDesc d = SlidingJoint(box);
+    for (auto& m : d.linear) m = Motion::Locked;
+    d.autoConfigureConnectedAnchor = false;
+    d.connectedAnchor = {0, 2, 0};
+    JointId j = t.scene.CreateJoint(d);
+    // A goal walking 1 m along x in 2 s, one anchor move per step.
+    for (int i = 1; i <= 400; ++i) {
+        t.scene.SetJointAnchors(j, {}, {i * 0.0025f, 2, 0});
+        t.scene.Step(kStep);
+    }
+    EXPECT_TRUE(t.scene.IsJointValid(j));
+    EXPECT_NEAR(t.scene.Position(box).x, 1, 0.01f);
+    EXPECT_NEAR(t.scene.Position(box).y, 2, 0.01f);
+    EXPECT_LT(Separation(t.scene, j), 0.01f);
+}
+
 // A part welded above its neighbour; freeing all six motions must let it drop
 // onto that neighbour and rest there, not pass through it.
 TEST(Joint, FreeingAllMotionsReleasesThePartWhichThenCollides) {
