@@ -3,8 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegistrationPass.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,9 @@ void RegisterJsonLoader() {
 }  // namespace
 
 void RegisterAnimModule() {
+    RegistrationPass pass(RegisterAnimModule);
+    if (pass.ranBefore()) return;
+    RegisterCoreModule();
     ComponentRegistry::Register<Animator>();
     RegisterJsonLoader<AnimationClip>();
     RegisterJsonLoader<AnimatorController>();

@@ -1,5 +1,6 @@
 #include "game/human/HumanTypes.h"
 
+#include "engine/anim/AnimModule.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
@@ -31,6 +32,7 @@ namespace zarvik {
 void RegisterHumanTypes() {
     zk::RegistrationPass pass(RegisterHumanTypes);
     if (pass.ranBefore()) return;
+    zk::RegisterAnimModule();
     zk::RegisterCoreModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/human/JointSpace.h"
 
 namespace zarvik {
 
@@ -19,12 +20,9 @@ void RagdollJoint::Init() {
     startPosition = transform().position();
     startLocalRotation = transform().localRotation();
     if (joint) {
-        Vector3 a = joint->axis();
-        Vector3 s = joint->secondaryAxis();
-        Vector3 forward = Vector3::Cross(a, s).normalized();
-        Vector3 up = Vector3::Cross(forward, a).normalized();
-        worldToJointSpace = Quaternion::LookRotation(forward, up);
-        jointToWorldSpace = Quaternion::Inverse(worldToJointSpace);
+        const JointSpace space = JointSpace::Of(*joint);
+        worldToJointSpace = space.worldToJointSpace;
+        jointToWorldSpace = space.jointToWorldSpace;
     }
 }
 
@@ -42,8 +40,8 @@ void RagdollJoint::FixedUpdate() {
         goal = parent ? Quaternion::Inverse(parent->rotation()) * target->rotation()
                       : target->rotation();
     }
-    joint->SetTargetRotation(jointToWorldSpace * (Quaternion::Inverse(goal) * startLocalRotation) *
-                             worldToJointSpace);
+    joint->SetTargetRotation(
+        JointSpace{worldToJointSpace, jointToWorldSpace}.TargetRotation(goal, startLocalRotation));
     float dt = zk::Time::fixedDeltaTime();
     if (pidRotWorld && pidRot && rigidbody) {
         Vector3 t = pidRot->ManualUpdate(rigidbody->rotation(), target->rotation(), dt, 1);
@@ -66,8 +64,13 @@ void RagdollJoint::SetJointRotDrive(float spring, float damper, float maximumFor
 }
 
 void RagdollJoint::SetJointPosDrive(float spring, float damper, float maximumForce) {
-    // There are no linear drives: this sets the slerp drive as well.
-    SetJointRotDrive(spring, damper, maximumForce);
+    if (!init_) Init();
+    if (!joint) return;
+    zk::JointDrive drive;
+    drive.positionSpring = spring;
+    drive.positionDamper = damper;
+    drive.maximumForce = maximumForce;
+    joint->SetLinearDrive(drive);
 }
 
 void RagdollJoint::SetJointPosMotion(Motion motion) {

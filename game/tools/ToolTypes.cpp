@@ -1,6 +1,7 @@
 #include "game/tools/ToolTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/anim/AnimModule.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
 #include "engine/physics/PhysicsModule.h"
@@ -9,6 +10,8 @@
 #include "game/battle/BattleTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/tools/ActiveRagdollV2.h"
+#include "game/tools/ActiveRagdollV2Joint.h"
 #include "game/tools/AimShoot.h"
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/ObjFileReader.h"
@@ -24,6 +27,7 @@ void RegisterToolTypes() {
     zk::RegistrationPass pass(RegisterToolTypes);
     if (pass.ranBefore()) return;
     zk::RegisterCoreModule();
+    zk::RegisterAnimModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();
     RegisterAppTypes();
@@ -37,6 +41,8 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<PlayerShootPos>();
     zk::ComponentRegistry::Register<PlayerHand>();
     zk::ComponentRegistry::Register<PlayerHandTarget>();
+    zk::ComponentRegistry::Register<ActiveRagdollV2>();
+    zk::ComponentRegistry::Register<ActiveRagdollV2Joint>();
     ObjFileReader::RegisterAssetLoader();
 }
 
