@@ -72,7 +72,8 @@ struct Segment {
     bool used = false;
 };
 
-void AddCaps(std::vector<Segment>& segments, const CutPlane& plane, Half& positive, Half& negative) {
+void AddCaps(std::vector<Segment>& segments, const CutPlane& plane, Half& positive,
+             Half& negative) {
     std::unordered_multimap<Key, size_t, KeyHash> starts;
     for (size_t i = 0; i < segments.size(); ++i) starts.emplace(KeyOf(segments[i].from), i);
     std::vector<std::vector<Vector3>> loops;
@@ -102,8 +103,10 @@ void AddCaps(std::vector<Segment>& segments, const CutPlane& plane, Half& positi
             segments[next].used = true;
             cur = segments[next].to;
         }
-        if (closed && loop.size() >= 3) loops.push_back(std::move(loop));
-        else open = true;
+        if (closed && loop.size() >= 3)
+            loops.push_back(std::move(loop));
+        else
+            open = true;
     }
     if (open) zk::Log::Error("[MeshCutterV1.Cut] a cut outline does not close; left uncapped");
     if (loops.empty()) return;
@@ -167,8 +170,10 @@ std::array<std::shared_ptr<zk::Mesh>, 2> MeshCutterV1::Cut(const zk::Mesh& mesh,
             otherHalf.Add(pos[N], pos[P], xn);
             otherHalf.Add(pos[P], xp, xn);
             if (xn == xp) continue;
-            if (lonePositive) segments.push_back({xn, xp});
-            else segments.push_back({xp, xn});
+            if (lonePositive)
+                segments.push_back({xn, xp});
+            else
+                segments.push_back({xp, xn});
         }
     }
     if (!segments.empty()) AddCaps(segments, plane, positive, negative);

@@ -30,7 +30,8 @@ public:
     /// Element 0 holds the positive side, element 1 the negative side. A
     /// plane that misses the mesh leaves one of them empty. Loops that do not
     /// close (an open mesh) are left uncapped and logged.
-    static std::array<std::shared_ptr<zk::Mesh>, 2> Cut(const zk::Mesh& mesh, const CutPlane& plane);
+    static std::array<std::shared_ptr<zk::Mesh>, 2> Cut(const zk::Mesh& mesh,
+                                                        const CutPlane& plane);
 
     void Start() override;
 };

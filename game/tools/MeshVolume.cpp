@@ -16,15 +16,15 @@ double MeshVolume(const zk::Mesh& mesh, zk::Vector3* centroid) {
             double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
             double qx = c.x, qy = c.y, qz = c.z;
             double d =
-                (ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx)) / 6;
+                (ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx)) /
+                6;
             v += d;
             cx += d * (ax + bx + qx) / 4;
             cy += d * (ay + by + qy) / 4;
             cz += d * (az + bz + qz) / 4;
         }
     }
-    if (centroid && std::fabs(v) > 1e-12)
-        *centroid = {float(cx / v), float(cy / v), float(cz / v)};
+    if (centroid && std::fabs(v) > 1e-12) *centroid = {float(cx / v), float(cy / v), float(cz / v)};
     return v;
 }
 

@@ -21,7 +21,7 @@ class PlayerHand : public zk::Component {
     ZK_COMPONENT(PlayerHand, zk::Component)
 public:
     PidSettings pidSettings{200, 20, 20};
-    bool useGrabPos = true;     // pull the grabbed point, not the body's centre
+    bool useGrabPos = true;      // pull the grabbed point, not the body's centre
     bool useHandTarget = false;  // only bodies marked with PlayerHandTarget
     zk::Ref<PidPos> pidPos;
     zk::Vector3 toPos;

@@ -1,11 +1,12 @@
 #include "game/tools/ToolTypes.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/AppTypes.h"
 #include "game/battle/BattleTypes.h"
 #include "game/human/RagdollDriveTypes.h"
@@ -13,12 +14,21 @@
 #include "game/tools/ActiveRagdollV2.h"
 #include "game/tools/ActiveRagdollV2Joint.h"
 #include "game/tools/AimShoot.h"
+#include "game/tools/Colors.h"
+#include "game/tools/CopyTransform.h"
+#include "game/tools/DynamicAnimationLoader.h"
+#include "game/tools/GridCord.h"
+#include "game/tools/GridLayout.h"
+#include "game/tools/HexCord.h"
+#include "game/tools/LookAt.h"
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/ObjFileReader.h"
+#include "game/tools/PhysicsCamera.h"
 #include "game/tools/PlayerHand.h"
 #include "game/tools/PlayerHandTarget.h"
 #include "game/tools/PlayerShootPos.h"
 #include "game/tools/RagdollCreator.h"
+#include "game/tools/RaycastTarget.h"
 #include "game/tools/RigTypes.h"
 
 namespace zarvik {
@@ -30,6 +40,7 @@ void RegisterToolTypes() {
     zk::RegisterAnimModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();
+    zk::RegisterUiModule();
     RegisterAppTypes();
     RegisterBattleTypes();
     RegisterInputTypes();
@@ -43,6 +54,15 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<PlayerHandTarget>();
     zk::ComponentRegistry::Register<ActiveRagdollV2>();
     zk::ComponentRegistry::Register<ActiveRagdollV2Joint>();
+    zk::ComponentRegistry::Register<Colors>();
+    zk::ComponentRegistry::Register<CopyTransform>();
+    zk::ComponentRegistry::Register<DynamicAnimationLoader>();
+    zk::ComponentRegistry::Register<GridCord>();
+    zk::ComponentRegistry::Register<GridLayout>();
+    zk::ComponentRegistry::Register<HexCord>();
+    zk::ComponentRegistry::Register<LookAt>();
+    zk::ComponentRegistry::Register<PhysicsCamera>();
+    zk::ComponentRegistry::Register<RaycastTarget>();
     ObjFileReader::RegisterAssetLoader();
 }
 

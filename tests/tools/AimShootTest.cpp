@@ -34,18 +34,29 @@ TEST(AimShoot, TableOfTargetsLandsWithinTenCentimetres) {
     const Vector3 from{0, 1.5f, 0};
     const Vector3 g{0, -9.81f, 0};
     const Shot shots[] = {
-        {{3, 0, 0}, 10, true},     {{0, 0.3f, 5}, 10, true},  {{-6, 0, 4}, 10, true},
-        {{8, 2, 0}, 12, true},     {{0, -1, 10}, 10, true},   {{10, 0, 10}, 14, true},
-        {{0, 0, 20}, 15, true},    {{12, 5, -10}, 16, true},  {{3, 0, 0}, 5, true},
+        {{3, 0, 0}, 10, true},
+        {{0, 0.3f, 5}, 10, true},
+        {{-6, 0, 4}, 10, true},
+        {{8, 2, 0}, 12, true},
+        {{0, -1, 10}, 10, true},
+        {{10, 0, 10}, 14, true},
+        {{0, 0, 20}, 15, true},
+        {{12, 5, -10}, 16, true},
+        {{3, 0, 0}, 5, true},
         // Too far or too high for the speed: a faster throw is found.
-        {{0, 0, 20}, 10, false},   {{15, 0, 5}, 8, false},    {{4, 8, 0}, 9, false},
-        {{20, 0, 0}, 3, false},   {{3, 0, 0}, 4, false},
+        {{0, 0, 20}, 10, false},
+        {{15, 0, 5}, 8, false},
+        {{4, 8, 0}, 9, false},
+        {{20, 0, 0}, 3, false},
+        {{3, 0, 0}, 4, false},
     };
     for (const Shot& s : shots) {
         Vector3 v = AimShoot::Solve(from, s.to, s.speed, g, 0.03f);
         float speed = v.magnitude();
-        if (s.reachable) EXPECT_NEAR(speed, s.speed, 1e-3f) << s.to.x << " " << s.to.z;
-        else EXPECT_GT(speed, s.speed) << s.to.x << " " << s.to.z;
+        if (s.reachable)
+            EXPECT_NEAR(speed, s.speed, 1e-3f) << s.to.x << " " << s.to.z;
+        else
+            EXPECT_GT(speed, s.speed) << s.to.x << " " << s.to.z;
         EXPECT_LT(Miss(from, s.to, v, g), 0.1f) << s.to.x << " " << s.to.y << " " << s.to.z;
         if (!s.reachable) {
             // No more than the margin above the least speed that reaches.

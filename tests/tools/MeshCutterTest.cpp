@@ -91,8 +91,8 @@ std::shared_ptr<Mesh> LPrism() {
 }
 
 struct Check {
-    int openEdges = 0;     // edges not met by exactly one opposite edge
-    int inwardCaps = 0;    // cap triangles facing into their half
+    int openEdges = 0;   // edges not met by exactly one opposite edge
+    int inwardCaps = 0;  // cap triangles facing into their half
     int capTriangles = 0;
 };
 
@@ -169,21 +169,20 @@ TEST_P(CutTable, HalvesAreClosedCapsFaceOutAndVolumesAddUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CutTable,
-    testing::Values(Case{"cube", {0, 0, 0}, {0, 1, 0}, 2}, Case{"cube", {0.1f, 0.2f, 0}, {1, 2, 0.5f}, 2},
-                    Case{"cube", {0.2f, 0.1f, -0.1f}, {0.3f, -0.4f, 1}, 2},
-                    Case{"capsule", {0, 0.45f, 0}, {0, 1, 0}, 10},
-                    Case{"capsule", {0.05f, 0, 0}, {1, 0.3f, 0.1f}, 10},
-                    Case{"drum", {0, 0.1f, 0}, {0.2f, 1, 0.1f}, 10},
-                    Case{"drum", {0.05f, 0, 0.02f}, {1, 0.1f, 0.3f}, 4},
-                    Case{"L", {0, 0.5f, 0}, {0, 1, 0}, 2},
-                    // Crosses both arms of the L but not its corner: two loops.
-                    Case{"L", {0.25f, 0.25f, 0}, {1, 1, 0}, 2},
-                    Case{"L", {0, 0, 0.1f}, {0.1f, 0.2f, 1}, 4},
-                    // Through the ring's middle: an annulus, an outline with a hole.
-                    Case{"ring", {0, 0.02f, 0}, {0, 1, 0.05f}, 24},
-                    // Across it: two separate loops.
-                    Case{"ring", {0.01f, 0, 0}, {1, 0, 0.1f}, 4},
-                    Case{"ring", {0.3f, 0, 0.2f}, {1, 0.5f, 0.3f}, 4}),
+    testing::Values(
+        Case{"cube", {0, 0, 0}, {0, 1, 0}, 2}, Case{"cube", {0.1f, 0.2f, 0}, {1, 2, 0.5f}, 2},
+        Case{"cube", {0.2f, 0.1f, -0.1f}, {0.3f, -0.4f, 1}, 2},
+        Case{"capsule", {0, 0.45f, 0}, {0, 1, 0}, 10},
+        Case{"capsule", {0.05f, 0, 0}, {1, 0.3f, 0.1f}, 10},
+        Case{"drum", {0, 0.1f, 0}, {0.2f, 1, 0.1f}, 10},
+        Case{"drum", {0.05f, 0, 0.02f}, {1, 0.1f, 0.3f}, 4}, Case{"L", {0, 0.5f, 0}, {0, 1, 0}, 2},
+        // Crosses both arms of the L but not its corner: two loops.
+        Case{"L", {0.25f, 0.25f, 0}, {1, 1, 0}, 2}, Case{"L", {0, 0, 0.1f}, {0.1f, 0.2f, 1}, 4},
+        // Through the ring's middle: an annulus, an outline with a hole.
+        Case{"ring", {0, 0.02f, 0}, {0, 1, 0.05f}, 24},
+        // Across it: two separate loops.
+        Case{"ring", {0.01f, 0, 0}, {1, 0, 0.1f}, 4},
+        Case{"ring", {0.3f, 0, 0.2f}, {1, 0.5f, 0.3f}, 4}),
     [](const testing::TestParamInfo<Case>& param) {
         return std::string(param.param.shape) + "_" + std::to_string(param.index);
     });

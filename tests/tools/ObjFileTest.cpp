@@ -75,7 +75,8 @@ TEST(ObjFile, RoundTripGivesTheSameMesh) {
 }
 
 TEST(ObjFileReader, PolygonsNegativeIndicesAndErrors) {
-    auto quad = ObjFileReader::Parse("o q\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ns off\nf -4 -3 -2 -1\n");
+    auto quad =
+        ObjFileReader::Parse("o q\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\ns off\nf -4 -3 -2 -1\n");
     ASSERT_NE(quad, nullptr);
     EXPECT_EQ(quad->triangles(), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
     std::string error;
