@@ -34,7 +34,6 @@ public:
         v("rotationDriveMode", rotationDriveMode_);
         v("targetRotation", targetRotation_);
         v("targetPosition", targetPosition_);
-        v("linearDrive", linearDrive_);
         v("projectionMode", projectionMode_);
         v("enablePreprocessing", enablePreprocessing_);
     }
@@ -83,7 +82,9 @@ public:
     const Vector3& targetPosition() const { return targetPosition_; }
     void SetTargetPosition(const Vector3& p);
     /// One implicit spring for all three linear axes (N/m, N s/m, N); the
-    /// linear motions still lock or limit what it may move.
+    /// linear motions still lock or limit what it may move. Set by code (the
+    /// followers that need it carry its values), so stored joints keep their
+    /// layout.
     const JointDrive& linearDrive() const { return linearDrive_; }
     void SetLinearDrive(const JointDrive& drive);
     JointProjectionMode projectionMode() const { return projectionMode_; }

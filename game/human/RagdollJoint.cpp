@@ -64,13 +64,8 @@ void RagdollJoint::SetJointRotDrive(float spring, float damper, float maximumFor
 }
 
 void RagdollJoint::SetJointPosDrive(float spring, float damper, float maximumForce) {
-    if (!init_) Init();
-    if (!joint) return;
-    zk::JointDrive drive;
-    drive.positionSpring = spring;
-    drive.positionDamper = damper;
-    drive.maximumForce = maximumForce;
-    joint->SetLinearDrive(drive);
+    // Sets the slerp drive too: whichever setter runs last decides it.
+    SetJointRotDrive(spring, damper, maximumForce);
 }
 
 void RagdollJoint::SetJointPosMotion(Motion motion) {

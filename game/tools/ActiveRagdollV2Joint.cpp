@@ -48,6 +48,8 @@ void ActiveRagdollV2Joint::Start() {
     joint->SetAutoConfigureConnectedAnchor(false);
     joint->SetAnchor({});
     joint->SetConnectedAnchor(connected ? initialGoalLocalPosition_ : goal->position());
+    if (linearDrive.positionSpring > 0 || linearDrive.positionDamper > 0)
+        joint->SetLinearDrive(linearDrive);
 }
 
 void ActiveRagdollV2Joint::FixedUpdate() {

@@ -8,12 +8,14 @@
 // body, which `goalParent` mirrors in the dummy, or the world for a root.
 // The start pose is the body's own at start-up, so a dummy whose clip begins
 // away from the bind pose still gets the body there.
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/JointDrive.h"
 
 namespace zk {
 class Collider;
@@ -34,6 +36,9 @@ public:
     zk::Ref<zk::Transform> goalParent;
     zk::Ref<zk::Transform> goal;
     bool useRot = true, usePos = true, useScale = true;
+    /// Given to the joint at start-up when it has a spring or damper: what
+    /// pulls a root held to the world to its goal (N/m, N s/m, N).
+    zk::JointDrive linearDrive{0, 0, std::numeric_limits<float>::max()};
 
     template <class V>
     void Fields(V& v) {
@@ -47,6 +52,7 @@ public:
         v("useRot", useRot);
         v("usePos", usePos);
         v("useScale", useScale);
+        v("linearDrive", linearDrive);
     }
 
     void Init() {}

@@ -85,7 +85,6 @@ protected:
         j->SetZMotion(linear);
         j->SetRotationDriveMode(zk::RotationDriveMode::Slerp);
         j->SetSlerpDrive({connected ? 2000.0f : 20000.0f, connected ? 40.0f : 400.0f, 1e9f});
-        if (!connected) j->SetLinearDrive({2e5f, 4000, 1e9f});
         return go;
     }
     ActiveRagdollV2Joint* Follow(GameObject* bone, Transform* goal, Transform* goalParent) {
@@ -96,6 +95,8 @@ protected:
         f->collider = bone->GetComponent<zk::BoxCollider>();
         f->goal = goal;
         f->goalParent = goalParent;
+        if (!bone->GetComponent<zk::ConfigurableJoint>()->connectedBody())
+            f->linearDrive = {2e5f, 4000, 1e9f};
         ragdoll->joints.push_back(f);
         return f;
     }

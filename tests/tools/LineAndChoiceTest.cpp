@@ -94,7 +94,9 @@ TEST(LineUtil, BSplineTable) {
     for (size_t i = 0; i < curve.size(); ++i) {
         EXPECT_NEAR(curve[i].y, 0, 1e-6f);
         const float t = static_cast<float>(i) / 4 - 0.5f;
-        if (t >= 1 && t <= 2) EXPECT_NEAR(curve[i].x, t, 1e-5f);
+        if (t >= 1 && t <= 2) {
+            EXPECT_NEAR(curve[i].x, t, 1e-5f);
+        }
     }
     EXPECT_EQ(LineUtil::BSplineEvaluate(row, 1, 3, false).x, 0) << "unsupported degree";
     EXPECT_EQ(LineUtil::BSplineEvaluate(row, 1, -1, false).x, 0) << "negative degree";
