@@ -12,6 +12,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
+#include "game/creatures/ZarvikDummy.h"
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikHorse.h"
 #include "game/creatures/ZarvikLight.h"
@@ -44,6 +45,7 @@ void RegisterCreatureTypes() {
     zk::ComponentRegistry::Register<ZarvikMissile>();
     zk::ComponentRegistry::Register<ZarvikGorilla>();
     zk::ComponentRegistry::Register<ZarvikHorse>();
+    zk::ComponentRegistry::Register<ZarvikDummy>();
     // Actions effect data may name (see docs/effects.md).
     EffectActions::Register("Drum.Explode", [](zk::GameObject& owner) {
         if (auto* drum = owner.GetComponentInParent<ZarvikOilDrum>()) drum->Explosion();

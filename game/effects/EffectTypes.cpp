@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/camera/CameraComponents.h"
-#include "engine/anim/AnimModule.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
@@ -32,7 +31,6 @@ void RegisterEffectTypes() {
     if (pass.ranBefore()) return;
     zk::RegisterAudioModule();
     zk::RegisterCameraComponents();
-    zk::RegisterAnimModule();
     zk::RegisterCoreModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();

@@ -1,6 +1,5 @@
 #include "game/human/HumanTypes.h"
 
-#include "engine/anim/AnimModule.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
@@ -32,7 +31,6 @@ namespace zarvik {
 void RegisterHumanTypes() {
     zk::RegistrationPass pass(RegisterHumanTypes);
     if (pass.ranBefore()) return;
-    zk::RegisterAnimModule();
     zk::RegisterCoreModule();
     zk::RegisterPhysicsModule();
     zk::RegisterRenderModule();

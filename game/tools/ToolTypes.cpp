@@ -30,6 +30,7 @@
 #include "game/tools/RagdollCreator.h"
 #include "game/tools/RaycastTarget.h"
 #include "game/tools/RigTypes.h"
+#include "game/tools/SkeletonLines.h"
 
 namespace zarvik {
 
@@ -63,6 +64,7 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<LookAt>();
     zk::ComponentRegistry::Register<PhysicsCamera>();
     zk::ComponentRegistry::Register<RaycastTarget>();
+    zk::ComponentRegistry::Register<SkeletonLines>();
     ObjFileReader::RegisterAssetLoader();
 }
 
