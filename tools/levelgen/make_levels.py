@@ -35,10 +35,11 @@ import ropes  # noqa: E402
 import riding  # noqa: E402
 import swordsman  # noqa: E402
 import textures  # noqa: E402
+import training  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes, riding, gorilla]
+FAMILIES = [swordsman, drums, ropes, riding, gorilla, training]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -65,6 +66,7 @@ MAIN = [
     "Level_Horse_2",
     "Level_Gorilla_1",
     "Level_Gorilla_2",
+    "Level_Training",
 ]
 
 
