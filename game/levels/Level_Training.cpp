@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/app/Registries.h"
+#include "game/app/UserData.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/tools/NumberMesh.h"
 #include "game/tools/PhysicsCamera.h"
 
 namespace zarvik {
@@ -18,6 +20,7 @@ void Level_Training::StartLevel() {
     level_ = Registries::level;
     started_ = true;
     if (battleCamera) battleCamera->SetEnabled(false);
+    if (board && Registries::user) board->SetNumber(Registries::user->level);
     if (physicsCamera) {
         physicsCamera->SetCamera(zk::Camera::main());
         physicsCamera->ResetError();

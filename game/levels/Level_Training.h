@@ -11,6 +11,7 @@ class VirtualCamera;
 
 namespace zarvik {
 
+class NumberMesh;
 class PhysicsCamera;
 class ZarvikLevel;
 
@@ -19,6 +20,7 @@ class Level_Training : public LevelScript {
 public:
     zk::Ref<PhysicsCamera> physicsCamera;
     zk::Ref<zk::VirtualCamera> battleCamera;  // switched off while the level runs
+    zk::Ref<NumberMesh> board;                // shows the level number
     float playerRadius = 1.0f;                // m framed round the player's hips
     float enemyRadius = 1.2f;                 // m round each living enemy
 
@@ -27,6 +29,7 @@ public:
         Super::Fields(v);
         v("physicsCamera", physicsCamera);
         v("battleCamera", battleCamera);
+        v("board", board);
         v("playerRadius", playerRadius);
         v("enemyRadius", enemyRadius);
     }

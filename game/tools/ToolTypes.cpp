@@ -20,10 +20,13 @@
 #include "game/tools/GridCord.h"
 #include "game/tools/GridLayout.h"
 #include "game/tools/HexCord.h"
+#include "game/tools/LineMesh.h"
 #include "game/tools/LookAt.h"
 #include "game/tools/MeshCutterV1.h"
+#include "game/tools/NumberMesh.h"
 #include "game/tools/ObjFileReader.h"
 #include "game/tools/PhysicsCamera.h"
+#include "game/tools/PickMarker.h"
 #include "game/tools/PlayerHand.h"
 #include "game/tools/PlayerHandTarget.h"
 #include "game/tools/PlayerShootPos.h"
@@ -31,6 +34,8 @@
 #include "game/tools/RaycastTarget.h"
 #include "game/tools/RigTypes.h"
 #include "game/tools/SkeletonLines.h"
+#include "game/tools/VoxelBlock.h"
+#include "game/tools/VoxelBlocks.h"
 
 namespace zarvik {
 
@@ -65,6 +70,11 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<PhysicsCamera>();
     zk::ComponentRegistry::Register<RaycastTarget>();
     zk::ComponentRegistry::Register<SkeletonLines>();
+    zk::ComponentRegistry::Register<LineMesh>();
+    zk::ComponentRegistry::Register<NumberMesh>();
+    zk::ComponentRegistry::Register<PickMarker>();
+    zk::ComponentRegistry::Register<VoxelBlock>();
+    zk::ComponentRegistry::Register<VoxelBlocks>();
     ObjFileReader::RegisterAssetLoader();
 }
 

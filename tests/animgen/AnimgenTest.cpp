@@ -33,8 +33,8 @@ TEST(Animgen, CommittedClipsAndDummyMatchTheGenerator) {
         EXPECT_TRUE(nlohmann::json::parse(made) == nlohmann::json::parse(kept))
             << "regenerate with: cmake --build <dir> --target anim_assets";
     }
-    // Three clips, the controller, the material and the prefab.
-    EXPECT_EQ(files, 6);
+    // Three clips, the controller, five materials and the prefab.
+    EXPECT_EQ(files, 10);
 }
 
 }  // namespace

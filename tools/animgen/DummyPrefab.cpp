@@ -18,6 +18,7 @@
 #include "game/tools/ActiveRagdollV2.h"
 #include "game/tools/ActiveRagdollV2Joint.h"
 #include "game/tools/RagdollCreator.h"
+#include "game/tools/RaycastTarget.h"
 #include "game/tools/SkeletonLines.h"
 #include "tools/animgen/ClipBuilders.h"
 
@@ -74,6 +75,7 @@ GameObject* BuildTrainingDummy(zk::World& world, const std::vector<humanprefab::
     GameObject* root = world.CreateGameObject("TrainingDummy");
     auto* unit = root->AddComponent<zarvik::ZarvikDummy>();
     auto* ragdoll = root->AddComponent<zarvik::ActiveRagdollV2>();
+    root->AddComponent<zarvik::RaycastTarget>();  // the pick marker shows on it
     unit->ragdoll = ragdoll;
     unit->walkSpeed = kWalkSpeed;
 

@@ -53,8 +53,14 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, clip] : animgen::BuildHumanClips(rig)) write(name, ToText(clip));
     write(animgen::kControllerName, ToText(animgen::BuildHumanController()));
-    // The unlit material the pose lines are drawn with.
+    // The unlit material the pose lines are drawn with, and the training
+    // ground's dressing: the ribbon of the dummy's path, the digits of the
+    // board, the voxel wall's blocks and the pick marker.
     write("Materials/PoseLine", "{\"shader\": \"Unlit/VertexColor\", \"color\": [1, 1, 1, 1]}\n");
+    write("Materials/TrainingRibbon", "{\"shader\": \"Lit\", \"color\": [0.95, 0.82, 0.25, 1]}\n");
+    write("Materials/TrainingDigit", "{\"shader\": \"Lit\", \"color\": [0.92, 0.92, 0.9, 1]}\n");
+    write("Materials/TrainingVoxel", "{\"shader\": \"Lit\", \"color\": [0.72, 0.46, 0.30, 1]}\n");
+    write("Materials/PickMarker", "{\"shader\": \"Unlit\", \"color\": [0.2, 1.0, 0.45, 1]}\n");
     zk::World world;
     zk::GameObject* dummy = animgen::BuildTrainingDummy(world, rig, options);
     write("Prefabs/TrainingDummy", zk::SceneSerializer::SaveNode(*dummy).dump(1) + "\n");

@@ -3,7 +3,22 @@ ragdoll that follows the humanoid walk clip, made by tools/animgen) walks a
 circle and swings, its clip's own pose drawn as lines beside it. A physics
 camera (a body pushed toward the view that frames the player and the dummy)
 replaces the battle camera here; Level_Training switches them over."""
+import math
+
 from common import enemy, level
+
+# The dummy's start and the circle it walks (ZarvikDummy: radius 2.2 m,
+# turning right from its spawn heading; spawned facing -z, its right is -x).
+DUMMY_AT = (0, 0, 4.5)
+LOOP_RADIUS = 2.2
+LOOP_CENTRE = (DUMMY_AT[0] - LOOP_RADIUS, DUMMY_AT[2])
+
+# Seven segments per digit (x, y centre and whether it lies across), in a
+# 0.5 x 0.9 m cell, and which segments each digit lights.
+SEGMENTS = {"a": (0, 0.8, True), "b": (0.2, 0.6, False), "c": (0.2, 0.2, False),
+            "d": (0, 0.0, True), "e": (-0.2, 0.2, False), "f": (-0.2, 0.6, False),
+            "g": (0, 0.4, True)}
+DIGITS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
 
 
 def dummy(name, pos, yaw=180, **fields):
@@ -30,11 +45,83 @@ def physics_camera(pos=(0, 6.2, -5.2), pitch=42):
     }
 
 
+def _cube(name, pos, scale, material, enabled=True):
+    renderer = {"type": "MeshRenderer", "materials": [material]}
+    if not enabled:
+        renderer["enabled"] = False
+    return {"name": name, "position": list(pos), "scale": list(scale),
+            "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"}, renderer]}
+
+
+def path_ribbon():
+    """A ribbon on the floor along the dummy's circle. LineMesh widens its
+    line in the object's xy plane; the object lies turned onto the floor, so
+    object (x, y) is world (x, -z)."""
+    cx, cz = LOOP_CENTRE
+    points = [[round(cx + LOOP_RADIUS * math.cos(a), 4), round(-(cz + LOOP_RADIUS * math.sin(a)), 4), 0]
+              for a in (2 * math.pi * k / 48 for k in range(49))]
+    return {"name": "PathRibbon", "position": [0, 0.012, 0], "rotation": [-90, 0, 0],
+            "components": [{"type": "MeshFilter"},
+                           {"type": "MeshRenderer", "materials": ["Materials/TrainingRibbon"]},
+                           {"type": "LineMesh", "lineWidth": 0.12, "resampleDistance": 0.2,
+                            "points": points}]}
+
+
+def digit_models():
+    """Digits 0-9 (children in order) made of bars, and a minus; inactive
+    templates the board copies."""
+    def digit(name, lit):
+        bars = []
+        for seg in lit:
+            x, y, across = SEGMENTS[seg]
+            scale = [0.42, 0.1, 0.1] if across else [0.1, 0.42, 0.1]
+            bars.append(_cube(seg, [x, y + 0.05, 0], scale, "Materials/TrainingDigit"))
+        return {"name": name, "active": False, "children": bars}
+    return {"name": "DigitModels", "children": [digit("Digit%d" % d, DIGITS[d]) for d in range(10)]
+            + [digit("Minus", "g")]}
+
+
+def board():
+    """The level number in digit models, standing behind the dummy."""
+    return {"name": "Board", "position": [-0.7, 1.5, 8.6], "rotation": [0, 180, 0],
+            "components": [{"type": "NumberMesh", "digitWidth": 0.7, "prefabRoot": "DigitModels",
+                            "numberRoot": "Board", "minusModel": "DigitModels/Minus"}]}
+
+
+def voxel_wall(pos=(-1.2, 0.6, 7.6), size=(2.4, 0.9, 0.3), voxel=0.3):
+    """A wall of blocks filled into a box at start; a block struck hard
+    enough breaks loose as a body of its own. Pickable (RaycastTarget)."""
+    template = {"name": "VoxelTemplate", "active": False, "components": [
+        {"type": "BoxCollider", "size": [voxel] * 3},
+        {"type": "Rigidbody", "mass": 0.6, "isKinematic": True},
+        {"type": "VoxelBlock", "body": "VoxelTemplate", "renderer": "VoxelTemplate/Look",
+         "breakSpeed": 1.2},
+        {"type": "RaycastTarget"}],
+        "children": [_cube("Look", [0, 0, 0], [voxel * 0.96] * 3, "Materials/TrainingVoxel",
+                           enabled=False)]}
+    shape = _cube("VoxelWall", pos, size, "Materials/TrainingVoxel")
+    shape["components"].append({"type": "VoxelBlocks", "voxelSize": voxel, "meshFilter": "VoxelWall",
+                                "renderer": "VoxelWall", "voxelPrefab": "VoxelTemplate",
+                                "voxelRoot": "VoxelBlocks", "fillOnStart": True})
+    return [template, shape, {"name": "VoxelBlocks"}]
+
+
+def pick_marker():
+    """A flat ring where a touch lands on something pickable (the wall, the
+    dummy)."""
+    ring = {"name": "Ring", "active": False, "scale": [0.4, 0.01, 0.4], "components": [
+        {"type": "MeshFilter", "mesh": "Builtin/Cylinder"},
+        {"type": "MeshRenderer", "materials": ["Materials/PickMarker"]}]}
+    return {"name": "PickMarker", "components": [{"type": "PickMarker", "marker": "PickMarker/Ring"}],
+            "children": [ring]}
+
+
 def training_level(name):
-    lv = level(name, [dummy("Dummy", [0, 0, 4.5])], theme="dojo", size=(14, 18))
-    lv["children"][-1:-1] = [physics_camera()]
+    lv = level(name, [dummy("Dummy", list(DUMMY_AT))], theme="dojo", size=(14, 18))
+    lv["children"][-1:-1] = ([physics_camera(), path_ribbon(), digit_models(), board()]
+                             + voxel_wall() + [pick_marker()])
     lv["components"].append({"type": "Level_Training", "physicsCamera": "PhysicsCameraRig",
-                             "battleCamera": "BattleCamera"})
+                             "battleCamera": "BattleCamera", "board": "Board"})
     return lv
 
 
