@@ -140,6 +140,7 @@ TEST_F(PhysicsComponents, KinematicChildIsCarriedByAFallingParent) {
     EXPECT_LT(hand->transform().position().y, 1.7f);
     EXPECT_NEAR(offset.x, 0.3f, 0.02f);
     EXPECT_NEAR(offset.y, 0, 0.02f);
+}
 
 TEST_F(PhysicsComponents, ConnectedAnchorMovedEveryStepKeepsItsJoint) {
     GameObject* ball = Ball("Ball", {0, 2, 0});
