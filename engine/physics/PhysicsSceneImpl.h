@@ -171,6 +171,7 @@ protected:
     void addManifoldsToIslands(btDispatcher* dispatcher) override {
         sortedManifolds_.resize(0);
         const int n = dispatcher->getNumManifolds();
+        Roomy(sortedManifolds_, n);
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
             const btCollisionObject* a = m->getBody0();
@@ -201,6 +202,7 @@ protected:
     }
 
     void addConstraintsToIslands(btAlignedObjectArray<btTypedConstraint*>& constraints) override {
+        Roomy(sortedConstraints_, constraints.size());
         sortedConstraints_.resize(constraints.size());
         for (int i = 0; i < constraints.size(); ++i) sortedConstraints_[i] = constraints[i];
         struct ByIsland {
