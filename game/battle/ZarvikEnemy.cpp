@@ -51,7 +51,8 @@ void ZarvikEnemy::DamageEffect() {
     // Every hit kills; a second hit runs the kill again.
     if (damage_.ConsumeMainChanged()) unit->SetKilled();
     float t = damage_.time();
-    if (t > kUnframeAfter) unit->cameraTargetEnabled = false;
+    // A unit that refused the kill (a lunging dinosaur) stays in the frame.
+    if (t > kUnframeAfter && unit->killed) unit->cameraTargetEnabled = false;
     if (t < kWeightlessFor) unit->AddBodyAcceleration(zk::Vector3{0, kGravity, 0});
     damage_.AddTime(zk::Time::fixedDeltaTime());
 }

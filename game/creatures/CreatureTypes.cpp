@@ -12,6 +12,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/battle/ZarvikLevel.h"
 #include "game/creatures/EnemyUnitOilDrum.h"
+#include "game/creatures/ZarvikDinosaur.h"
 #include "game/creatures/ZarvikDummy.h"
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikHorse.h"
@@ -40,6 +41,7 @@ void RegisterCreatureTypes() {
     RegisterInputTypes();
     RegisterToolTypes();
     zk::ComponentRegistry::Register<ZarvikOilDrum>();
+    zk::ComponentRegistry::Register<ZarvikDinosaur>();
     zk::ComponentRegistry::Register<EnemyUnitOilDrum>();
     zk::ComponentRegistry::Register<ZarvikLight>();
     zk::ComponentRegistry::Register<ZarvikMissile>();

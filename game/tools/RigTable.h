@@ -121,7 +121,10 @@ struct RigPosture {
 /// table (the humanoid has its own builder). The collider lies along the
 /// bone's local +Y from its origin: a capsule of `radius` and `length`, a
 /// sphere of `radius` or a box of `size`, shifted by `center` (bone local, m).
-/// Angular limits in degrees about the bone's local axes.
+/// Angular limits in degrees about the bone's local axes; `motions` gives
+/// the angular x, y and z motions (L limited, F free, K locked). A body with
+/// no body above it is held to the world: free to move, turning as
+/// `motions` says.
 struct RigBody {
     std::string role;
     std::string shape = "capsule";  ///< "capsule", "sphere" or "box"
@@ -131,10 +134,12 @@ struct RigBody {
     zk::Vector3 center;             ///< m, bone local, added to the shape's own centre
     float mass = 1;                 ///< kg
     float lowX = -30, highX = 30, limitY = 20, limitZ = 20;  ///< degrees
+    std::string motions = "LLL";
     template <class V>
     void Fields(V& v) {
         v("role", role);
         v("shape", shape);
+        v("motions", motions);
         v("radius", radius);
         v("length", length);
         v("size", size);

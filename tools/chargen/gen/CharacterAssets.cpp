@@ -5,6 +5,7 @@
 #include "tools/chargen/gen/ApeBody.h"
 #include "tools/chargen/gen/ApeRig.h"
 #include "tools/chargen/gen/BodyRegions.h"
+#include "tools/chargen/gen/DinosaurRig.h"
 #include "tools/chargen/gen/GlbBuilder.h"
 #include "tools/chargen/gen/HorseBody.h"
 #include "tools/chargen/gen/HorseRig.h"
@@ -79,6 +80,20 @@ std::vector<uint8_t> BuildHumanGlb() {
                            0.8f);
 }
 
+std::vector<uint8_t> BuildDinosaurGlb() {
+    const DinosaurMeshes m = BuildDinosaurBody();
+    GlbBuilder glb;
+    const int skin = glb.AddMaterial("Dinosaur", {0.36f, 0.55f, 0.25f, 1.0f}, 0.0f, 0.8f);
+    const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
+    const int white = glb.AddMaterial("EyeWhite", {0.97f, 0.97f, 0.95f, 1.0f}, 0.0f, 0.3f);
+    const int black = glb.AddMaterial("EyePupil", {0.03f, 0.03f, 0.04f, 1.0f}, 0.0f, 0.2f);
+    return WriteSkinned(glb, "Dinosaur", BuildDinosaurRig(),
+                        {{&m.body.skin, skin},
+                         {&m.body.wounds, wound},
+                         {&m.eyeWhites, white},
+                         {&m.pupils, black}});
+}
+
 std::vector<uint8_t> BuildHorseGlb() {
     GlbBuilder glb;
     // The coat's colours are its vertex colours (the region codes).
@@ -150,6 +165,8 @@ std::vector<GeneratedFile> GenerateCharacterAssets() {
         {"EyelidDown.glb", BuildEyePartGlb(eye.lowerLid, "Eyelid", skin, 0.8f)},
         {"Gorilla.glb", BuildGorillaGlb()},
         {"GorillaRig.json", text(BuildGorillaRigTable().ToJson())},
+        {"Dinosaur.glb", BuildDinosaurGlb()},
+        {"DinosaurRig.json", text(BuildDinosaurRigTable().ToJson())},
         {"Horse.glb", BuildHorseGlb()},
         {"HorseRig.json", text(BuildHorseRigTable().ToJson())},
     };

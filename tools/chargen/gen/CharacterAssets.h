@@ -7,6 +7,8 @@
 //   GorillaRig.json    its rig table: bones by role, regions (named after the
 //                      joints whose cut takes them), cuts, bodies
 //   Horse.glb          the horse's rig and skinned body (21 joints); HorseRig.json its rig table
+//   Dinosaur.glb       the dinosaur's rig and skinned body (skin, wounds, eyes)
+//   DinosaurRig.json   its rig table, with bodies, legs and eyes for the prefab
 //   Sword.glb          one mesh, submesh 0 the blade, 1 the hilt
 //   Eye.glb            the assembled eye (root, eyeball with its pupil, two lids)
 //   Eyeball.glb, EyePupil.glb, EyelidUp.glb, EyelidDown.glb
@@ -33,6 +35,7 @@ std::vector<uint8_t> BuildHumanGlb();
 std::vector<uint8_t> BuildGorillaGlb();
 /// Horse.glb: the horse's rig and its skinned, region-coloured body.
 std::vector<uint8_t> BuildHorseGlb();
+std::vector<uint8_t> BuildDinosaurGlb();
 std::vector<uint8_t> BuildSwordGlb();
 std::vector<uint8_t> BuildEyeGlb();
 /// {"vertexGroupItems": [{"name", "color": [r, g, b, a]}...]}, the form the
