@@ -119,8 +119,10 @@ struct RigPosture {
 
 /// The physical body of one bone, for rigs the build step assembles from the
 /// table (the humanoid has its own builder). The collider lies along the
-/// bone's local +Y from its origin: a capsule of `radius` and `length`, a
-/// sphere of `radius` or a box of `size`, shifted by `center` (bone local, m).
+/// bone's local +Y from its origin: a capsule of `radius` whose total height
+/// is `length` (0: the distance to the bone's first child; at least two
+/// radii), centred at (0, length / 2, 0) + `center`; a sphere of `radius` or
+/// a box of `size` centred at `center` (bone local, m).
 /// Angular limits in degrees about the bone's local axes; `motions` gives
 /// the angular x, y and z motions (L limited, F free, K locked). A body with
 /// no body above it is held to the world: free to move, turning as

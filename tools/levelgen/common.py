@@ -61,6 +61,14 @@ def enemy(name, pos, yaw=180, unit="ZarvikHuman", **owner):
             "children": [{"prefab": "Prefabs/" + unit, "name": unit}]}
 
 
+def creature(name, pos, prefab, yaw=180, **owner):
+    """An enemy spawn point for a creature prefab ("Prefabs/ZarvikDinosaur");
+    keyword arguments become ZarvikEnemy fields."""
+    node = enemy(name, pos, yaw=yaw, **owner)
+    node["children"] = [{"prefab": prefab, "name": prefab.split("/")[-1]}]
+    return node
+
+
 def level(name, enemies, use_blood=False, theme="meadow", size=(18, 26), props=18):
     """A level root: arena of `theme` (arena.THEMES) and `size` (metres, x by
     z), the player at the origin facing +z, the enemies and the camera. The

@@ -28,6 +28,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arena  # noqa: E402
+import dinosaur  # noqa: E402
 import drums  # noqa: E402
 import gorilla  # noqa: E402
 import hudkit  # noqa: E402
@@ -39,7 +40,7 @@ import training  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes, riding, gorilla, training]
+FAMILIES = [swordsman, drums, ropes, riding, gorilla, training, dinosaur]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -67,6 +68,8 @@ MAIN = [
     "Level_Gorilla_1",
     "Level_Gorilla_2",
     "Level_Training",
+    "Level_Dinosaur_1",
+    "Level_Dinosaur_Mixed",
 ]
 
 

@@ -1,5 +1,7 @@
 #include "tools/chargen/prefab/CreaturePrefab.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
@@ -67,7 +69,7 @@ zk::Collider* AddCollider(GameObject& go, const zarvik::RigBody& b, float boneLe
     auto* c = go.AddComponent<zk::CapsuleCollider>();
     c->SetDirection(1);
     c->SetRadius(b.radius);
-    c->SetHeight(length + b.radius);
+    c->SetHeight(std::max(length, 2 * b.radius));
     c->SetCenter(Vector3{0, 0.5f * length, 0} + b.center);
     return c;
 }
