@@ -54,9 +54,9 @@ void Phases(float footTime, float& left, float& right) {
 }  // namespace
 
 const std::array<const char*, ZarvikDinosaur::kRoleCount> ZarvikDinosaur::kRoleNames = {
-    "hips",      "mouth1",    "mouth2",    "spine1",    "spine2",   "neck",
-    "head",      "tail1",     "tail2",     "tail3",     "leftLeg1", "leftLeg2",
-    "leftLeg3",  "rightLeg1", "rightLeg2", "rightLeg3", "leftFoot", "rightFoot"};
+    "hips",     "mouth1",    "mouth2",    "spine1",    "spine2",   "neck",
+    "head",     "tail1",     "tail2",     "tail3",     "leftLeg1", "leftLeg2",
+    "leftLeg3", "rightLeg1", "rightLeg2", "rightLeg3", "leftFoot", "rightFoot"};
 
 ZarvikDinosaur::ZarvikDinosaur() {
     cameraTargetEnabled = true;
@@ -84,9 +84,9 @@ void ZarvikDinosaur::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     alive_ = rig_.PostureIndex("alive");
     dead_ = rig_.PostureIndex("dead");
     zk::Ref<RagdollJoint>* const byRole[kRoleCount] = {
-        &hips,      &mouth1,    &mouth2,    &spine1,    &spine2,    &neck,
-        &head,      &tail1,     &tail2,     &tail3,     &leftLeg1,  &leftLeg2,
-        &leftLeg3,  &rightLeg1, &rightLeg2, &rightLeg3, nullptr,    nullptr};
+        &hips,     &mouth1,    &mouth2,    &spine1,    &spine2,   &neck,
+        &head,     &tail1,     &tail2,     &tail3,     &leftLeg1, &leftLeg2,
+        &leftLeg3, &rightLeg1, &rightLeg2, &rightLeg3, nullptr,   nullptr};
     for (int role = 0; role < kRoleCount; ++role)
         if (byRole[role]) *byRole[role] = rig_.joint(role);
     hipsBody = hips ? hips->rigidbody.get() : nullptr;
@@ -274,10 +274,11 @@ void ZarvikDinosaur::Cut(RagdollJoint* joint) {
     cutJoints.emplace_back(joint);
     rig_.Rebind(weight.get(), joint);
     // The rump keeps a peg where the thigh was, so the stump still stands.
-    for (auto [thigh, rump] : {std::pair{leftLeg2.get(), leftLeg1.get()},
-                               std::pair{rightLeg2.get(), rightLeg1.get()}}) {
+    for (auto [thigh, rump] :
+         {std::pair{leftLeg2.get(), leftLeg1.get()}, std::pair{rightLeg2.get(), rightLeg1.get()}}) {
         if (joint != thigh || !rump) continue;
-        if (auto* s = rump->gameObject().GetComponent<zk::SphereCollider>()) s->SetCenter(kStumpCenter);
+        if (auto* s = rump->gameObject().GetComponent<zk::SphereCollider>())
+            s->SetCenter(kStumpCenter);
     }
     joint->SetKilled();
     if (!killed) coAction = std::make_unique<ManualCoroutine>(CoAction(), true);

@@ -2,7 +2,10 @@
 // lunge is immune and bites, and every cut leaves a sound body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,21 +37,170 @@ TEST(Dinosaur, StandsTenSecondsOverItsFeet) {
     EXPECT_GT(lowestHips, 1.4f);
     EXPECT_LT(highestHips, 2.1f);
     EXPECT_FALSE(d->killed);
-    std::printf("gap %.4f hips %.3f..%.3f\n", worstGap, lowestHips, highestHips);
 }
 
-TEST(DinosaurDebug, Trace) {
-    DinosaurWorld w(zk::Vector3{12, 0, 12});
+// When `run` and `attack` switch, in game time from the start.
+struct Cycle {
+    std::vector<float> runOn, runOff, attackOn, attackOff;
+    int footfallsAfterFirstCharge = -1;
+};
+
+Cycle RecordCycle(float fps) {
+    DinosaurWorld w(zk::Vector3{0, 0, 30});  // out of reach: the charge runs its full time
     ZarvikDinosaur* d = w.Spawn({0, 0, 0});
-    int frame = 0;
-    w.Run(10, 60, [&] {
-        if (++frame % 30 != 0) return;
-        const auto hp = d->hips->transform().position();
-        const auto f = d->hips->transform().forward();
-        float gw = 0; std::string gn;
-        for (auto& j : d->joints) { DinosaurWorld* ww = &w; (void)ww; }
-        std::printf("t=%.2f hips %.2f %.2f %.2f fwd %.2f %.2f %.2f head y %.2f gap %.3f run %d attack %d foot %.2f\n", frame/60.0, hp.x, hp.y, hp.z, f.x, f.y, f.z, d->head->transform().position().y, w.WorstJointGap(*d), d->run, d->attack, d->footTime);
+    Cycle c;
+    if (!d) return c;
+    bool run = d->run, attack = d->attack;
+    float t = 0;
+    w.Run(10, fps, [&] {
+        t += 1 / fps;
+        if (d->run != run) (d->run ? c.runOn : c.runOff).push_back(t);
+        if (d->attack != attack) (d->attack ? c.attackOn : c.attackOff).push_back(t);
+        if (attack != d->attack && d->attack && c.footfallsAfterFirstCharge < 0)
+            c.footfallsAfterFirstCharge = d->footfalls();
+        run = d->run;
+        attack = d->attack;
     });
+    return c;
+}
+
+TEST(Dinosaur, CycleKeepsGameTimeAtThirtyAndSixtyFramesASecond) {
+    for (float fps : {30.0f, 60.0f}) {
+        SCOPED_TRACE(fps);
+        const Cycle c = RecordCycle(fps);
+        // Wait 1 s, turn 0.5 s, charge 0.5 s, lunge 0.5 s, rest 3 s: a cycle of 4.5 s.
+        ASSERT_GE(c.runOn.size(), 2u);
+        ASSERT_GE(c.attackOn.size(), 2u);
+        ASSERT_GE(c.attackOff.size(), 2u);
+        const float frame = 1 / fps + 1e-3f;
+        EXPECT_NEAR(c.runOn[0], 1.5f, 2 * frame);
+        EXPECT_NEAR(c.attackOn[0] - c.runOn[0], 0.5f, frame);
+        EXPECT_NEAR(c.attackOff[0] - c.attackOn[0], 0.5f, frame);
+        EXPECT_NEAR(c.runOn[1] - c.attackOff[0], 3.5f, 2 * frame);  // rest, then the turn
+        EXPECT_NEAR(c.attackOn[1] - c.attackOn[0], 4.5f, 2 * frame);
+        // One stride of each foot per charge: each lands once.
+        EXPECT_EQ(c.footfallsAfterFirstCharge, 2);
+    }
+}
+
+ZarvikAttackData HitOn(ZarvikDinosaur& d, RagdollJoint* joint) {
+    ZarvikAttackData a;
+    a.toUnit = &d;
+    a.toJoint = joint;
+    a.toPoint = joint->transform().position();
+    return a;
+}
+
+TEST(Dinosaur, AHitDuringTheLungeIsRefusedAndTheDinosaurStaysFramed) {
+    DinosaurWorld w(zk::Vector3{0, 0, 30});
+    ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+    ASSERT_NE(d, nullptr);
+    w.Run(2.1f);  // into the lunge (1.5 s wait and turn, 0.5 s charge)
+    ASSERT_TRUE(d->attack);
+    w.enemies[0]->Damage(HitOn(*d, d->head.get()));
+    w.Run(0.3f);
+    EXPECT_TRUE(d->attack);
+    EXPECT_FALSE(d->killed);
+    EXPECT_FALSE(d->head->killed);
+    EXPECT_TRUE(d->cutJoints.empty());
+    w.Run(0.5f);  // the owner's hit reaction has run its course
+    EXPECT_FALSE(d->attack);
+    EXPECT_FALSE(d->killed);
+    EXPECT_TRUE(d->cameraTargetEnabled);
+    // Resting, the same hit cuts and kills.
+    w.enemies[0]->Damage(HitOn(*d, d->head.get()));
+    w.Run(0.6f);
+    EXPECT_TRUE(d->head->killed);
+    EXPECT_TRUE(d->killed);
+    EXPECT_FALSE(d->cameraTargetEnabled);
+}
+
+TEST(Dinosaur, OnlyTheHeadTailAndThighsCanBeCut) {
+    DinosaurWorld w(zk::Vector3{0, 0, 30});
+    ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+    ASSERT_NE(d, nullptr);
+    w.Run(0.2f);
+    for (RagdollJoint* j :
+         {d->hips.get(), d->spine1.get(), d->spine2.get(), d->neck.get(), d->mouth1.get(),
+          d->mouth2.get(), d->tail1.get(), d->leftLeg1.get(), d->rightLeg3.get()}) {
+        ASSERT_NE(j, nullptr);
+        d->Damage(HitOn(*d, j));
+    }
+    w.Run(0.2f);
+    EXPECT_TRUE(d->cutJoints.empty());
+    EXPECT_FALSE(d->killed);
+}
+
+TEST(Dinosaur, EachCutLetsThePartGoAndTheBodyStaysSound) {
+    for (const char* name : {"head", "tail2", "tail3", "leftLeg2", "rightLeg2"}) {
+        SCOPED_TRACE(name);
+        DinosaurWorld w(zk::Vector3{0, 0, 30});
+        ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+        ASSERT_NE(d, nullptr);
+        const int role = d->rigBinding().table() ? [&] {
+            for (int r = 0; r < ZarvikDinosaur::kRoleCount; ++r)
+                if (std::string(ZarvikDinosaur::kRoleNames[r]) == name) return r;
+            return -1;
+        }()
+                                                 : -1;
+        RagdollJoint* part = d->rigBinding().joint(role);
+        ASSERT_NE(part, nullptr);
+        w.Run(0.5f);
+        const zk::Vector3 before = part->transform().position();
+        d->Damage(HitOn(*d, part));
+        EXPECT_TRUE(part->killed);
+        EXPECT_EQ(d->cutJoints.size(), 1u);
+        w.Run(3, 60, [&] { ASSERT_TRUE(AllFinite(*d)); });
+        EXPECT_TRUE(d->killed);  // an enemy dies at its first cut
+        // The part has fallen away from where it hung.
+        EXPECT_LT(part->transform().position().y, before.y - 0.2f);
+        EXPECT_LT(w.WorstJointGap(*d), 0.05f);
+    }
+}
+
+TEST(Dinosaur, TheLungeAnchorsTheHipsByTheLegsLeft) {
+    struct Case {
+        std::vector<const char*> cut;
+        float hipsMass;
+    };
+    const Case cases[] = {
+        {{}, 1}, {{"leftLeg1"}, 21}, {{"leftLeg2"}, 21}, {{"leftLeg2", "rightLeg1"}, 41}};
+    for (const Case& c : cases) {
+        DinosaurWorld w(zk::Vector3{0, 0, 30});
+        ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+        ASSERT_NE(d, nullptr);
+        for (const char* name : c.cut)
+            for (int r = 0; r < ZarvikDinosaur::kRoleCount; ++r)
+                if (std::string(ZarvikDinosaur::kRoleNames[r]) == name)
+                    d->rigBinding().joint(r)->SetKilled();
+        w.Run(2.1f);
+        ASSERT_TRUE(d->attack);
+        EXPECT_FLOAT_EQ(d->hips->rigidbody->mass(), c.hipsMass) << c.cut.size();
+        const float thigh = d->leftLeg2->killed ? 10.0f : 80.0f;
+        EXPECT_FLOAT_EQ(d->leftLeg2->rigidbody->mass(), thigh);
+    }
+}
+
+TEST(Dinosaur, TheBiteHurtsAndFlingsOnlyOtherUnitsAndOnlyWhileLunging) {
+    // A swordsman-sized target right in front of the head.
+    DinosaurWorld w(zk::Vector3{0, 0, 2.6f});
+    ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+    ASSERT_NE(d, nullptr);
+    w.AddTargetBody({0, 0.4f, 2.4f});
+    float fastest = 0;
+    bool bitOutsideLunge = false, wasAttacking = false;
+    int bites = 0;
+    w.Run(3.0f, 60, [&] {
+        // A bite counted in a frame that neither began nor ended lunging.
+        if (d->bites() != bites && !d->attack && !wasAttacking) bitOutsideLunge = true;
+        bites = d->bites();
+        wasAttacking = d->attack;
+        fastest = std::max(fastest, w.targetBody()->velocity().magnitude());
+    });
+    EXPECT_GE(d->bites(), 1);
+    EXPECT_FALSE(bitOutsideLunge);
+    EXPECT_LE(fastest, ZarvikDinosaur::kMaxFlingSpeed + 0.5f);
+    EXPECT_FALSE(d->killed);
 }
 
 }  // namespace

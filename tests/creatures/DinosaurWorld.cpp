@@ -1,8 +1,6 @@
 #include "tests/creatures/DinosaurWorld.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Prefab.h"
@@ -11,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
 #include "game/battle/ZarvikLevel.h"
@@ -83,6 +82,16 @@ ZarvikDinosaur* DinosaurWorld::Spawn(const zk::Vector3& position) {
     return dino;
 }
 
+void DinosaurWorld::AddTargetBody(const zk::Vector3& position) {
+    if (!playerUnit) return;
+    zk::GameObject* go = world.CreateGameObject("Body", &playerUnit->transform());
+    go->transform().SetPosition(position);
+    targetBody_ = go->AddComponent<zk::Rigidbody>();
+    targetBody_->SetMass(5);
+    go->AddComponent<zk::SphereCollider>()->SetRadius(0.4f);
+    go->AddComponent<RagdollJoint>();
+}
+
 void DinosaurWorld::Run(float seconds, float fps, const std::function<void()>& perFrame) {
     const int frames = static_cast<int>(seconds * fps + 0.5f);
     for (int i = 0; i < frames; ++i) {
@@ -113,7 +122,6 @@ float DinosaurWorld::WorstJointGap(const ZarvikUnit& unit) const {
             // The bone's origin is the joint's anchor.
             const zk::Vector3 held = above->position() + above->rotation() * offset;
             const float gap = zk::Vector3::Distance(held, j->rigidbody->position());
-            if (gap > worst && std::getenv("DINO_TRACE")) std::printf("  %s %.3f\n", j->gameObject().name().c_str(), static_cast<double>(gap));
             worst = std::max(worst, gap);
         }
     }

@@ -12,6 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 
+namespace zk {
+class Rigidbody;
+}
+
 namespace zarvik {
 class RagdollJoint;
 class ZarvikDinosaur;
@@ -36,6 +40,9 @@ public:
 
     /// A dinosaur at `position` facing +z, owned by an enemy.
     ZarvikDinosaur* Spawn(const zk::Vector3& position);
+    /// A loose body of the player's unit (a RagdollJoint on a 5 kg ball) at `position`.
+    void AddTargetBody(const zk::Vector3& position);
+    zk::Rigidbody* targetBody() const { return targetBody_; }
     /// Runs `seconds` of game time in frames of 1 / fps, calling `perFrame` after each.
     void Run(float seconds, float fps = 60, const std::function<void()>& perFrame = {});
     /// The largest distance (m) between a joint's two ends, over the joints
@@ -43,7 +50,8 @@ public:
     float WorstJointGap(const ZarvikUnit& unit) const;
 
 private:
-    std::vector<std::pair<const RagdollJoint*, zk::Vector3>> rest_;  // bone offsets in the parent
+    std::vector<std::pair<const RagdollJoint*, zk::Vector3>> rest_;
+    zk::Rigidbody* targetBody_ = nullptr;  // bone offsets in the parent
 };
 
 /// Every body of the unit has a finite pose and velocity.

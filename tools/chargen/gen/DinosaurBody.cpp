@@ -41,7 +41,10 @@ void AddTorsoAndTail(DinosaurMeshes& m) {
     body.step = 0.08f;
     body.seams = {kTail3Cut, kTail2Cut, kTailBase};
     const auto region = [](float z) {
-        return z < kTail3Cut ? kTail3Region : z < kTail2Cut ? kTail2Region : z < kTailBase ? kTail1Region : kBodyRegion;
+        return z < kTail3Cut   ? kTail3Region
+               : z < kTail2Cut ? kTail2Region
+               : z < kTailBase ? kTail1Region
+                               : kBodyRegion;
     };
     const auto weights = [](const Vector3& p) {
         BoneWeights w;
@@ -51,7 +54,10 @@ void AddTorsoAndTail(DinosaurMeshes& m) {
                            (1 - SmoothStep(0.25f, 0.45f, std::fabs(p.z))) * 0.6f;
         Mix(w,
             Chain(p.z, {kDinoTail4, kDinoTail2, kDinoTail0, kDinoRoot, kDinoSpine1, kDinoChest},
-                  {{-2.62f, -2.28f}, {-1.62f, -1.28f}, {-0.62f, -0.22f}, {0.10f, 0.40f},
+                  {{-2.62f, -2.28f},
+                   {-1.62f, -1.28f},
+                   {-0.62f, -0.22f},
+                   {0.10f, 0.40f},
                    {0.60f, 0.85f}}),
             1 - rump);
         if (rump > 0) w.push_back({p.x < 0 ? kDinoRumpL : kDinoRumpR, rump});
@@ -120,8 +126,10 @@ void AddLeg(DinosaurMeshes& m, const std::vector<RigBone>& rig, const LegSide& s
     const float length = Vector3::Distance(knee, top);
     const float cut = Vector3::Dot(rig[side.hip].position - top, thigh.axis);
     // A heavy drumstick thigh narrowing to the knee.
-    thigh.keys = {{0.00f, 0.30f, 0.26f},       {cut, 0.29f, 0.25f},
-                  {cut + 0.20f, 0.27f, 0.23f}, {length - 0.15f, 0.17f, 0.15f},
+    thigh.keys = {{0.00f, 0.30f, 0.26f},
+                  {cut, 0.29f, 0.25f},
+                  {cut + 0.20f, 0.27f, 0.23f},
+                  {length - 0.15f, 0.17f, 0.15f},
                   {length + 0.05f, 0.14f, 0.13f}};
     thigh.capStart = 0.12f;
     thigh.capEnd = 0.10f;

@@ -202,8 +202,8 @@ zarvik::RigTable BuildDinosaurRigTable() {
     // The controllers hold each bone a little below its target under its own
     // weight and what hangs from it; the targets of the neck, head and tail
     // are raised by about that much, so the bones settle in the bind pose.
-    t.targetTurns = {{"neck", {-14, 0, 0}}, {"head", {-6, 0, 0}}, {"tail1", {16, 0, 0}},
-                     {"tail2", {4, 0, 0}}};
+    t.targetTurns = {
+        {"neck", {-14, 0, 0}}, {"head", {-6, 0, 0}}, {"tail1", {16, 0, 0}}, {"tail2", {4, 0, 0}}};
     t.legs = {{"leftLeg2", "leftLeg3", "leftFoot"}, {"rightLeg2", "rightLeg3", "rightFoot"}};
     // In the head bone's frame: +Y along the skull to the snout, -Z up.
     t.eyes = {{"head", {-0.18f, 0.24f, -0.11f}}, {"head", {0.18f, 0.24f, -0.11f}}};

@@ -46,8 +46,7 @@ Motion MotionOf(char c) {
 float BoneLength(const std::vector<RigBone>& rig, int bone) {
     for (size_t i = 0; i < rig.size(); ++i) {
         if (rig[i].parent != bone) continue;
-        return (Quaternion::Inverse(rig[bone].rotation) * (rig[i].position - rig[bone].position))
-            .y;
+        return (Quaternion::Inverse(rig[bone].rotation) * (rig[i].position - rig[bone].position)).y;
     }
     return 0.2f;
 }

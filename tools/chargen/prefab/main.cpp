@@ -47,8 +47,8 @@ zk::GameObject* BuildDinosaur(zk::World& world) {
     options.mesh = "Characters/Dinosaur";
     options.materials = {"Materials/Dinosaur", "Materials/Wound", "Materials/EyeWhite",
                          "Materials/EyePupil"};
-    chargen::CreatureParts parts =
-        chargen::BuildCreature(world, "ZarvikDinosaur", chargen::BuildDinosaurRig(), table, options);
+    chargen::CreatureParts parts = chargen::BuildCreature(
+        world, "ZarvikDinosaur", chargen::BuildDinosaurRig(), table, options);
     auto* unit = parts.root->AddComponent<zarvik::ZarvikDinosaur>();
     unit->rig.name = zarvik::ZarvikDinosaur::kDefaultRig;
     unit->weight = parts.weight;
@@ -57,10 +57,10 @@ zk::GameObject* BuildDinosaur(zk::World& world) {
         unit->leftLegIk = parts.legs[0];
         unit->rightLegIk = parts.legs[1];
     }
-    unit->footY = Curve({Key(0, 0, 0, 4.5f), Key(0.125f, 0.35f, 0, 0), Key(0.25f, 0, -4.5f, 0),
-                         Key(1, 0, 0, 0)});
-    unit->footZ = Curve({Key(0, 0.3f, -0.8f, 1.6f), Key(0.25f, 0.9f, 1.6f, -0.5f),
-                         Key(1, 0.3f, -0.8f, 1.6f)});
+    unit->footY = Curve(
+        {Key(0, 0, 0, 4.5f), Key(0.125f, 0.35f, 0, 0), Key(0.25f, 0, -4.5f, 0), Key(1, 0, 0, 0)});
+    unit->footZ = Curve(
+        {Key(0, 0.3f, -0.8f, 1.6f), Key(0.25f, 0.9f, 1.6f, -0.5f), Key(1, 0.3f, -0.8f, 1.6f)});
     // A step thumps the camera by a few centimetres, not the metre a unit
     // impulse would.
     auto* impulse = parts.root->AddComponent<zk::ImpulseSource>();
