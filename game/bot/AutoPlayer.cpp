@@ -18,6 +18,7 @@
 #include "game/battle/ZarvikLevel.h"
 #include "game/battle/ZarvikPlayer.h"
 #include "game/battle/ZarvikUnit.h"
+#include "game/creatures/ZarvikDinosaur.h"
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
@@ -200,6 +201,12 @@ void AutoPlayer::OnFrameBegin() {
     }
     Vector3 toTarget = aimAt - from;
     toTarget.y = 0;
+    // Out of a dinosaur's reach while it charges and lunges; in while it rests.
+    if (const auto* dino = dynamic_cast<const ZarvikDinosaur*>(target);
+        dino && (dino->run || dino->attack) && best < dinosaurBerth) {
+        const Vector3 side = Vector3::Cross(Vector3::up(), toTarget.normalized());
+        toTarget = -toTarget.normalized() + side * 0.6f;
+    }
     // The stick is read relative to the camera's heading.
     Vector3 camForward = Vector3::forward();
     if (Registries::camera && Registries::camera->mainCamera)

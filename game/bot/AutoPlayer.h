@@ -43,6 +43,9 @@ public:
     // by this share of the step.
     float flightDodge = 4.0f;
     float weave = 0.9f;
+    // A dinosaur that charges or lunges is kept further off than this (m,
+    // hips to hips); it is approached while it rests.
+    float dinosaurBerth = 4.8f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }

@@ -34,6 +34,7 @@ TEST(Dinosaur, StandsTenSecondsOverItsFeet) {
         highestHips = std::max(highestHips, y);
     });
     EXPECT_LT(worstGap, 0.01f);
+    RecordProperty("worstGapMm", static_cast<int>(worstGap * 1000));
     EXPECT_GT(lowestHips, 1.4f);
     EXPECT_LT(highestHips, 2.1f);
     EXPECT_FALSE(d->killed);

@@ -169,7 +169,7 @@ zarvik::RigTable BuildDinosaurRigTable() {
         // Along the foot (+Y) to the toes, +Z points down: the sole on the floor.
         foot[s].size = {0.30f, 0.66f, 0.10f};
         foot[s].center = {0, 0.22f, 0.05f};
-        foot[s].mass = 3;
+        foot[s].mass = 6;
         foot[s].lowX = -20;
         foot[s].highX = 20;
         foot[s].limitY = 5;
@@ -192,11 +192,11 @@ zarvik::RigTable BuildDinosaurRigTable() {
         capsule("tail3", 0.12f, 0, 0.6f, -25, 25, 25, 10),
         sphere("leftLeg1", 0.30f, {0, 0.15f, 0}, 5, 10),
         capsule("leftLeg2", 0.22f, 0, 10, -60, 60, 15, 15),
-        capsule("leftLeg3", 0.13f, 0, 5, -20, 3, 5, 5),
+        capsule("leftLeg3", 0.13f, 0, 6, -20, 3, 5, 5),
         foot[0],
         sphere("rightLeg1", 0.30f, {0, 0.15f, 0}, 5, 10),
         capsule("rightLeg2", 0.22f, 0, 10, -60, 60, 15, 15),
-        capsule("rightLeg3", 0.13f, 0, 5, -20, 3, 5, 5),
+        capsule("rightLeg3", 0.13f, 0, 6, -20, 3, 5, 5),
         foot[1],
     };
     // The controllers hold each bone a little below its target under its own
