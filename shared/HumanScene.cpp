@@ -144,14 +144,20 @@ zarvik::ZarvikPlayer* HumanScene::SpawnPlayerOn(const char* prefab, const zk::Ve
 }
 
 zarvik::ZarvikHuman* HumanScene::SpawnEnemy(const zk::Vector3& position, float yaw) {
+    return dynamic_cast<zarvik::ZarvikHuman*>(SpawnEnemyUnit("Prefabs/ZarvikHuman", position, yaw));
+}
+
+zarvik::ZarvikUnit* HumanScene::SpawnEnemyUnit(const char* prefabName, const zk::Vector3& position,
+                                               float yaw) {
     zk::GameObject* go = world.CreateGameObject("Enemy");
     go->transform().SetPositionAndRotation(position, zk::Quaternion::Euler(0, yaw, 0));
-    auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikHuman");
+    auto prefab = zk::Assets::Load<zk::Prefab>(prefabName);
+    if (!prefab || !prefab->root) return nullptr;
     world.Instantiate(*prefab->root, &go->transform());
     auto* e = go->AddComponent<zarvik::ZarvikEnemy>();
     e->Init();
     enemies.push_back(e);
-    return dynamic_cast<zarvik::ZarvikHuman*>(e->unit.get());
+    return e->unit.get();
 }
 
 zarvik::ZarvikGorilla* HumanScene::SpawnGorilla(const zk::Vector3& position, float yaw) {

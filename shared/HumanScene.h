@@ -23,6 +23,7 @@ class ZarvikGorilla;
 class ZarvikHuman;
 class ZarvikLevel;
 class ZarvikPlayer;
+class ZarvikUnit;
 }  // namespace zarvik
 
 namespace shared {
@@ -50,6 +51,9 @@ public:
     /// A gorilla enemy from its prefab; the first player becomes the level's
     /// player, whose head it aims at.
     zarvik::ZarvikGorilla* SpawnGorilla(const zk::Vector3& position, float yaw = 180);
+    /// An enemy from another unit prefab ("Prefabs/ZarvikDinosaur").
+    zarvik::ZarvikUnit* SpawnEnemyUnit(const char* prefab, const zk::Vector3& position,
+                                       float yaw = 180);
     std::vector<zarvik::ZarvikPlayer*> players;
     std::vector<zarvik::ZarvikEnemy*> enemies;
     void Frames(int count);
