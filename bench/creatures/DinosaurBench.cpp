@@ -10,11 +10,12 @@
 
 #include "engine/core/AllocationCounter.h"
 #include "game/battle/ZarvikLevel.h"
-#include "tools/humanshots/HumanScene.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 
 void Measure(benchmark::State& state, HumanScene& scene) {
     scene.Frames(120);  // settle, and warm every buffer through a whole cycle

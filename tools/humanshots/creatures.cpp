@@ -13,7 +13,7 @@
 #include "game/battle/ZarvikPlayer.h"
 #include "game/creatures/ZarvikDinosaur.h"
 #include "game/human/RagdollJoint.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : ".";
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     auto path = [&](const char* name) { return (out / name).string(); };
     bool ok = true;
 
-    humanscene::HumanScene scene(true);
+    shared::HumanScene scene(true);
     scene.SpawnPlayer({0, 0, 0});
     scene.level->player = scene.players[0];
     auto* dino = dynamic_cast<zarvik::ZarvikDinosaur*>(
