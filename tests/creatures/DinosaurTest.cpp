@@ -14,6 +14,7 @@
 #include "game/creatures/ZarvikDinosaur.h"
 #include "game/human/RagdollJoint.h"
 #include "tests/creatures/DinosaurWorld.h"
+#include "tests/human/HumanFixture.h"
 
 namespace zarvik::test {
 namespace {

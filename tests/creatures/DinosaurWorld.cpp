@@ -100,16 +100,6 @@ void DinosaurWorld::Run(float seconds, float fps, const std::function<void()>& p
     }
 }
 
-bool AllFinite(const ZarvikUnit& unit) {
-    for (auto& j : unit.joints) {
-        if (!j || !j->rigidbody) continue;
-        if (!j->rigidbody->position().IsFinite() || !j->rigidbody->velocity().IsFinite() ||
-            !j->rigidbody->rotation().IsFinite())
-            return false;
-    }
-    return true;
-}
-
 float DinosaurWorld::WorstJointGap(const ZarvikUnit& unit) const {
     float worst = 0;
     for (auto& j : unit.joints) {

@@ -54,7 +54,4 @@ private:
     zk::Rigidbody* targetBody_ = nullptr;  // bone offsets in the parent
 };
 
-/// Every body of the unit has a finite pose and velocity.
-bool AllFinite(const ZarvikUnit& unit);
-
 }  // namespace zarvik::test

@@ -121,8 +121,8 @@ void HumanWorld::Run(float seconds, const std::function<void()>& perFrame) {
     }
 }
 
-bool AllFinite(const ZarvikHuman& human) {
-    for (auto& j : human.joints) {
+bool AllFinite(const ZarvikUnit& unit) {
+    for (auto& j : unit.joints) {
         if (!j || !j->rigidbody) continue;
         if (!j->rigidbody->position().IsFinite() || !j->rigidbody->velocity().IsFinite() ||
             !j->rigidbody->rotation().IsFinite())

@@ -42,7 +42,7 @@ public:
     std::vector<ZarvikEnemy*> enemies;
 };
 
-/// Every body of the human has a finite pose and velocity.
-bool AllFinite(const ZarvikHuman& human);
+/// Every body of the unit has a finite pose and velocity.
+bool AllFinite(const ZarvikUnit& unit);
 
 }  // namespace zarvik::test
