@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiDrawList.h"
 #include "tests/render/GlTestContext.h"
+#include "tests/support/ShotFolder.h"
 
 namespace zk {
 namespace {
@@ -494,7 +495,8 @@ TEST(ImageFile, PngRoundTripKeepsPixelsAndBottomRowFirstOrder) {
     img.height = 2;
     img.pixels = {{255, 0, 0},      {0, 255, 0},      {0, 0, 255},  // bottom row
                   {10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}};
-    std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/roundtrip.png";
+    const zk::test::ShotFolder shots("zk_png_roundtrip");
+    const std::string path = shots / "roundtrip.png";
     ASSERT_TRUE(WritePng(path, img));
     ImageData back;
     ASSERT_TRUE(ReadPng(path, back));

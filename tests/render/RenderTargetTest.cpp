@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "tests/render/GlTestContext.h"
+#include "tests/support/ShotFolder.h"
 
 namespace zk {
 namespace {
@@ -52,7 +53,8 @@ TEST(RenderTarget, CameraRendersOnDemandIntoItsTargetWithTransparentBackground) 
     std::vector<uint8_t> png = shot.EncodeToPNG();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
-    std::string path = std::string(ZK_BINARY_DIR) + "/tests/render/out/transparent.png";
+    const zk::test::ShotFolder shots("zk_render_target");
+    const std::string path = shots / "transparent.png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     ImageData back;
@@ -79,8 +81,8 @@ TEST(RenderSystem, HeadlessDrawsOnlyFramesThatAreWrittenOrRead) {
     for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);
     EXPECT_EQ(render->framesRendered(), 0);
 
-    std::string dir = std::string(ZK_BINARY_DIR) + "/tests/render/out/every";
-    std::filesystem::remove_all(dir);
+    const zk::test::ShotFolder shots("zk_render_every");
+    const std::string dir = shots / "every";
     render->SetScreenshotEvery(4, dir);
     for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);  // frames 11..20
     EXPECT_EQ(render->framesRendered(), 3);             // 12, 16, 20

@@ -21,6 +21,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiOverlay.h"
 #include "tests/render/GlTestContext.h"
+#include "tests/support/ShotFolder.h"
 
 namespace zk {
 namespace {
@@ -70,7 +71,8 @@ TEST(RenderTestScene, HeadlessScreenshotShowsEveryPartOfTheScene) {
     RunScene(run, *gl->window, 6);
     ASSERT_EQ(run.frame.width, 540);
     ASSERT_EQ(run.frame.height, 960);
-    std::string out = std::string(ZK_BINARY_DIR) + "/tests/render/out/render_test.png";
+    const zk::test::ShotFolder shots("zk_render_test");
+    const std::string out = shots / "render_test.png";
     ASSERT_TRUE(WritePng(out, run.frame));
 
     Camera* cam = Camera::main();

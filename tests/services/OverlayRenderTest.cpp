@@ -19,6 +19,7 @@
 #include "game/services/sdk/LocalAdScreen.h"
 #include "game/services/sdk/LocalReviewDialog.h"
 #include "game/services/sdk/LocalStoreReview.h"
+#include "tests/support/ShotFolder.h"
 
 namespace zarvik::test {
 namespace {
@@ -39,6 +40,7 @@ zk::Window* TestWindow() {
 
 class OverlayRenderTest : public ServiceFixture {
 protected:
+    zk::test::ShotFolder shots_{"zk_overlay"};
     void SetUp() override {
         ServiceFixture::SetUp();
         zk::Application::SetHeadless(false);  // the player closes what shows
@@ -52,8 +54,7 @@ protected:
     }
     /// Writes the current frame and reads it back.
     zk::Image Shot(const std::string& name) {
-        std::filesystem::path out = std::filesystem::path(ZK_BINARY_DIR) / "services_screenshots";
-        std::string path = (out / name).string();
+        const std::string path = shots_ / name;
         EXPECT_TRUE(render_->SaveLastFrame(path));
         zk::Image image;
         EXPECT_TRUE(zk::ReadPng(path, image));

@@ -28,6 +28,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiOverlay.h"
+#include "tests/support/ShotFolder.h"
 
 namespace zk {
 
@@ -142,7 +143,8 @@ TEST(UiRender, HudTextAndRoundedButtonInAScreenshot) {
     Image img = render->ReadLastFrame();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
-    ASSERT_TRUE(WritePng(std::string(ZK_BINARY_DIR) + "/tests/ui/out/ui_test.png", img));
+    const zk::test::ShotFolder shots("zk_ui_render");
+    ASSERT_TRUE(WritePng(shots / "ui_test.png", img));
 
     const Color32 background(41, 51, 71);  // the camera's clear colour
     EXPECT_TRUE(Near(img.at(270, 600), background, 3));
