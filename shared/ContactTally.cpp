@@ -1,5 +1,6 @@
 #include "shared/ContactTally.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 
 namespace shared {

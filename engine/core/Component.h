@@ -83,8 +83,8 @@ private:
 ///   ZK_COMPONENT_IMPL(Foo)
 /// The definition lives in the .cpp so that the types named by Ref<T> fields
 /// only need to be complete there (headers can forward-declare them). That
-/// .cpp includes GameObject.h when the type has Ref<T> fields: references
-/// resolve through it (without it, the link fails on detail::ResolveRef).
+/// .cpp includes GameObject.h: Ref<T> fields resolve through it (the macro
+/// checks).
 /// Register it in its library's registration function (RegistrationPass.h).
 #define ZK_COMPONENT(Type, BaseType)                                   \
 public:                                                                \
@@ -95,6 +95,8 @@ public:                                                                \
 private:
 
 #define ZK_COMPONENT_IMPL(Type)                                                       \
+    static_assert(::zk::detail::kIsComplete<::zk::GameObject>,                        \
+                  #Type "'s .cpp must include engine/core/GameObject.h");            \
     const ::zk::ComponentType& Type::StaticType() {                                   \
         static const ::zk::ComponentType& t = ::zk::ComponentType::Make<Type>(#Type); \
         return t;                                                                     \
@@ -102,6 +104,13 @@ private:
     const ::zk::ComponentType& Type::type() const { return StaticType(); }
 
 namespace zk::detail {
+// Ref<T> fields load and save through templates GameObject.h defines; a
+// component's .cpp without it would leave them undefined in optimised builds.
+template <class T, class = void>
+inline constexpr bool kIsComplete = false;
+template <class T>
+inline constexpr bool kIsComplete<T, std::void_t<decltype(sizeof(T))>> = true;
+
 template <class T>
 uint32_t CallbackMask() {
     uint32_t mask = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+
 namespace zk {
 
 ZK_COMPONENT_IMPL(Light)

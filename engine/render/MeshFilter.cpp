@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/GameObject.h"
+
 namespace zk {
 
 ZK_COMPONENT_IMPL(MeshFilter)

@@ -1,5 +1,7 @@
 #include "engine/render/Skybox.h"
 
+#include "engine/core/GameObject.h"
+
 namespace zk {
 
 ZK_COMPONENT_IMPL(Skybox)

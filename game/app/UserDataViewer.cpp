@@ -1,5 +1,6 @@
 #include "game/app/UserDataViewer.h"
 
+#include "engine/core/GameObject.h"
 #include "game/app/Registries.h"
 
 namespace zarvik {

@@ -1,5 +1,7 @@
 #include "game/human/PidPos.h"
 
+#include "engine/core/GameObject.h"
+
 namespace zarvik {
 
 ZK_COMPONENT_IMPL(PidPos)

@@ -1,5 +1,7 @@
 #include "game/human/RigidbodyEvent.h"
 
+#include "engine/core/GameObject.h"
+
 namespace zarvik {
 
 void RigidbodyEvent::OnCollisionEnter(const zk::Collision& collision) {

@@ -1,5 +1,6 @@
 #include "game/input/InputRecorder.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -1,5 +1,6 @@
 #include "game/levels/Level_RopeFroor_1.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"

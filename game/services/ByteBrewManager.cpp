@@ -1,5 +1,6 @@
 #include "game/services/ByteBrewManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/services/sdk/LocalSecondAnalytics.h"
 #include "game/services/sdk/SdkCallbacks.h"

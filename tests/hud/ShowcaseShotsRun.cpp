@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneSerializer.h"
 #include "game/GameProgram.h"
 #include "game/app/Registries.h"
