@@ -1,5 +1,7 @@
 #include "game/tools/Colors.h"
 
+#include "engine/core/GameObject.h"
+
 namespace zarvik {
 
 ZK_COMPONENT_IMPL(Colors)
