@@ -18,15 +18,20 @@ function(zk_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# zk_gcc12_false_positive(<file> <warning>): GCC 12's optimiser reports an
+# out-of-bounds access that cannot happen in <file>; silence <warning> there
+# only (a release build of the whole tree without any -Wno- flag reports just
+# the two files that call this).
+function(zk_gcc12_false_positive file warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endif()
+endfunction()
+
 function(zk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
-  # GCC 12 reports out-of-bounds copies inside std::string concatenation at -O2
-  # that cannot happen (a known false positive of that release's optimiser).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-  endif()
   # The browser build compiles with Clang, whose -Wdouble-promotion also
   # flags every float-to-double initialisation GCC (the reference) accepts;
   # EM_ASM's JavaScript names its arguments $0, $1, ...; its libc++ 14 has
