@@ -216,9 +216,10 @@ void VirtualCamera::UpdateCamera(float dt) {
     Vector3 shake =
         listenImpulses ? ImpulseSource::SumOffsets(world(), Time::unscaledTime()) : Vector3::zero();
     // A shake may move the view, but never so far that the anchor leaves it.
-    const Vector3 shaken = shake == Vector3::zero()
-                               ? position_
-                               : ClampAnchor(lens, position_ + shake, anchor, anchorRadius, false);
+    Vector3 shaken = shake == Vector3::zero()
+                         ? position_
+                         : ClampAnchor(lens, position_ + shake, anchor, anchorRadius, false);
+    if (shaken.y < minHeight) shaken.y = minHeight;
     cam->transform().SetPositionAndRotation(shaken, rotation_);
     cam->fieldOfView = fieldOfView;
 }

@@ -49,6 +49,9 @@ public:
     float anchorMinY = -0.4f;
     float anchorMaxY = 0.4f;
     bool listenImpulses = true;
+    /// The camera never goes below this height (metres); a lake keeps the
+    /// view above its water. Not scene data: set by level scripts.
+    float minHeight = -1e30f;
 
     template <class V>
     void Fields(V& v) {

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
+#include "game/levels/ZarvikJumpFloor.h"
 
 namespace zarvik {
 
@@ -67,7 +69,12 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     drums_.clear();
     missiles_.clear();
     gorillas_.clear();
+    pads_.clear();
+    stuckTime_ = detourTime_ = 0;
     if (!level) return;
+    std::vector<ZarvikJumpFloor*> pads;
+    level->gameObject().GetComponentsInChildren<ZarvikJumpFloor>(pads, true);
+    for (ZarvikJumpFloor* p : pads) pads_.push_back(p);
     std::vector<ZarvikOilDrum*> drums;
     level->gameObject().GetComponentsInChildren<ZarvikOilDrum>(drums, true);
     std::vector<ZarvikMissile*> missiles;
@@ -154,6 +161,71 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
     return dir.sqrMagnitude() > 1e-6f ? dir.normalized() : want;
 }
 
+namespace {
+
+Vector3 Turned(const Vector3& v, float degrees) {
+    return zk::Quaternion::Euler(0, degrees, 0) * v;
+}
+
+bool GroundAt(const Vector3& p) {
+    // From above the fighter's knees, down past the floor's underside.
+    return zk::Physics::Raycast(p + Vector3(0, 0.6f, 0), Vector3(0, -1, 0), 3.5f);
+}
+
+}  // namespace
+
+Vector3 AutoPlayer::KeepOnGround(const Vector3& from, const Vector3& dir,
+                                 const Vector3& toTarget) const {
+    if (GroundAt(from + dir * groundProbe)) return dir;
+    // A drop ahead: the pad that throws toward the goal, if one does.
+    const ZarvikJumpFloor* pad = nullptr;
+    float best = 0;
+    for (const auto& p : pads_) {
+        if (!p || !p->gameObject().activeInHierarchy()) continue;
+        Vector3 launch = p->LaunchVelocity();
+        launch.y = 0;
+        if (Vector3::Dot(launch, toTarget) <= 0) continue;
+        const float d = Vector3::Distance(p->transform().position(), from);
+        if (!pad || d < best) {
+            pad = p.get();
+            best = d;
+        }
+    }
+    if (pad) {
+        Vector3 to = pad->transform().position() - from;
+        to.y = 0;
+        if (to.sqrMagnitude() > 1e-4f) return to.normalized();
+    }
+    for (float turn : {30.f, -30.f, 60.f, -60.f, 90.f, -90.f, 135.f, -135.f}) {
+        const Vector3 d = Turned(dir, turn);
+        if (GroundAt(from + d * groundProbe)) return d;
+    }
+    return dir;
+}
+
+Vector3 AutoPlayer::Unstick(const Vector3& from, const Vector3& dir, float dt) {
+    if (detourTime_ > 0) {
+        detourTime_ -= dt;
+        if (detourTime_ <= 0) stuckFrom_ = from;
+        return Turned(dir, 80 * detourSide_);
+    }
+    stuckTime_ += dt;
+    Vector3 moved = from - stuckFrom_;
+    moved.y = 0;
+    if (moved.magnitude() >= stuckDistance) {
+        stuckFrom_ = from;
+        stuckTime_ = 0;
+        detours_ = 0;
+    } else if (stuckTime_ >= stuckSeconds) {
+        // Round the same side until that has failed a few times (a wall).
+        if (++detours_ % 4 == 0) detourSide_ = -detourSide_;
+        detourTime_ = detourSeconds;
+        stuckFrom_ = from;
+        stuckTime_ = 0;
+    }
+    return dir;
+}
+
 void AutoPlayer::OnFrameBegin() {
     if (!input_) return;
     const float dt = zk::Time::unscaledDeltaTime();
@@ -212,14 +284,16 @@ void AutoPlayer::OnFrameBegin() {
     if (Registries::camera && Registries::camera->mainCamera)
         camForward = Registries::camera->mainCamera->transform().forward();
     camForward.y = 0;
-    const Vector3 local =
-        zk::Quaternion::Inverse(zk::Quaternion::LookRotation(camForward)) * Steer(from, toTarget);
+    const bool close = best < swingAt;
+    Vector3 dir = Steer(from, toTarget);
+    if (!close) dir = Unstick(from, dir, dt);
+    dir = KeepOnGround(from, dir, toTarget);
+    const Vector3 local = zk::Quaternion::Inverse(zk::Quaternion::LookRotation(camForward)) * dir;
 
     const float w = static_cast<float>(std::max(1, zk::Screen::width()));
     const float h = static_cast<float>(std::max(1, zk::Screen::height()));
     const float reach = 0.18f * std::min(w, h);  // beyond the stick's full deflection
 
-    const bool close = best < swingAt;
     phaseTime_ += dt;
     if (!close) lifting_ = false;
     if (close) {

@@ -18,6 +18,7 @@ class InputSystem;
 
 namespace zarvik {
 
+class ZarvikJumpFloor;
 class ZarvikLevel;
 class ZarvikOilDrum;
 class ZarvikMissile;
@@ -46,6 +47,14 @@ public:
     // A dinosaur that charges or lunges is kept further off than this (m,
     // hips to hips); it is approached while it rests.
     float dinosaurBerth = 4.8f;
+    // Ground: a step is taken only where a ray finds something to stand on
+    // this far ahead (metres); across a drop it heads for a jump pad.
+    float groundProbe = 1.0f;
+    // Stuck: walking that gains less than stuckDistance in stuckSeconds turns
+    // aside for detourSeconds (round a turning drum, an egg, a wall).
+    float stuckSeconds = 1.2f;
+    float stuckDistance = 0.35f;
+    float detourSeconds = 2.0f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }
@@ -57,6 +66,12 @@ private:
     /// The walking direction toward `toTarget` (flat), bent away from danger.
     zk::Vector3 Steer(const zk::Vector3& from, const zk::Vector3& toTarget);
     void FindHazards(ZarvikLevel* level);
+    /// `dir` where there is ground ahead; else a pad toward the goal, or the
+    /// nearest turn of `dir` that has ground.
+    zk::Vector3 KeepOnGround(const zk::Vector3& from, const zk::Vector3& dir,
+                             const zk::Vector3& toTarget) const;
+    /// Turns aside while walking has stopped gaining ground.
+    zk::Vector3 Unstick(const zk::Vector3& from, const zk::Vector3& dir, float dt);
     zk::InputSystem* input_;
     bool pressed_ = false;
     int presses_ = 0;
@@ -67,6 +82,12 @@ private:
     std::vector<zk::Ref<ZarvikOilDrum>> drums_;
     std::vector<zk::Ref<ZarvikMissile>> missiles_;
     std::vector<zk::Ref<ZarvikGorilla>> gorillas_;
+    std::vector<zk::Ref<ZarvikJumpFloor>> pads_;
+    zk::Vector3 stuckFrom_{};
+    float stuckTime_ = 0;
+    float detourTime_ = 0;
+    float detourSide_ = 1;
+    int detours_ = 0;  // in a row without gaining ground
 };
 
 }  // namespace zarvik

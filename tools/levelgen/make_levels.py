@@ -11,7 +11,9 @@ Layout:
                 the materials they need
   textures.py   the grey-scale floor patterns (assets/Textures/Arena)
   <family>.py   one module per kind of level; its levels() returns the level
-                scenes it owns (swordsman.py: Level_1..Level_6)
+                scenes it owns (swordsman.py: Level_1..Level_6), and an
+                optional materials() the other files they need (materials,
+                effect prefabs) as {path under assets/ without .json: data}
   make_levels.py (this file) FAMILIES lists the modules, MAIN the order of
                 the main table; every generated level must appear in MAIN.
 
@@ -30,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arena  # noqa: E402
 import dinosaur  # noqa: E402
 import drums  # noqa: E402
+import gimmicks  # noqa: E402
 import gorilla  # noqa: E402
 import hudkit  # noqa: E402
 import ropes  # noqa: E402
@@ -40,7 +43,7 @@ import training  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes, riding, gorilla, training, dinosaur]
+FAMILIES = [swordsman, drums, ropes, riding, gorilla, training, dinosaur, gimmicks]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -67,6 +70,12 @@ MAIN = [
     "Level_Horse_2",
     "Level_Gorilla_1",
     "Level_Gorilla_2",
+    "Level_BrokenFloor",
+    "Level_Cylinder",
+    "Level_Egg",
+    "Level_Ice",
+    "Level_Jump",
+    "Level_Wave",
     "Level_Training",
     "Level_Dinosaur_1",
     "Level_Dinosaur_Mixed",
@@ -114,9 +123,11 @@ def main():
     arenas = [levels[n] for n in MAIN if "arena" in levels[n]]
     for path, material in arena.materials(arenas).items():
         write_json(os.path.join(ROOT, path + ".json"), material)
+    # Files a family needs besides its levels (materials, effect prefabs).
     for family in FAMILIES:
-        for path, material in getattr(family, "materials", dict)().items():
-            write_json(os.path.join(ROOT, path + ".json"), material)
+        for path, data in getattr(family, "materials", dict)().items():
+            os.makedirs(os.path.dirname(os.path.join(ROOT, path)), exist_ok=True)
+            write_json(os.path.join(ROOT, path + ".json"), data)
     for name in MAIN:
         scene = {k: v for k, v in levels[name].items() if k != "arena"}
         write_json(os.path.join(ROOT, "Levels", name + ".json"), scene)

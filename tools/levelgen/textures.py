@@ -143,8 +143,41 @@ def basalt(rng):
     return rows
 
 
+def arrows(rng):
+    """Two chevrons pointing along the texture's u, bright on a dark band,
+    with soft edges; scrolled along u they run the way they point (on a
+    cube's top face u runs along the object's z)."""
+    noise = _value_noise(rng, 8)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            # Distance below the chevron's ridge, repeating twice per tile.
+            u = abs(y - SIZE / 2) / (SIZE / 2)
+            phase = (x / (SIZE / 2) - 0.45 * u) % 1.0
+            on = 0.12 < phase < 0.42 and u < 0.85
+            v = 0.95 if on else 0.32
+            row.append(_grey(v + 0.05 * (noise(x, y) - 0.5)))
+        rows.append(row)
+    return rows
+
+
+def tiles(rng):
+    """A bevelled tile: a light face with a darker rim, for floor blocks."""
+    noise = _value_noise(rng, 8)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            edge = min(x, y, SIZE - 1 - x, SIZE - 1 - y)
+            v = 0.72 + 0.2 * min(1.0, edge / 10)
+            row.append(_grey(v + 0.06 * (noise(x, y) - 0.5)))
+        rows.append(row)
+    return rows
+
+
 PATTERNS = {"checker": checker, "planks": planks, "stone": stone, "sand": sand, "ice": ice,
-            "basalt": basalt}
+            "basalt": basalt, "arrows": arrows, "tiles": tiles}
 
 
 def write_all(root):
