@@ -118,7 +118,7 @@ def egg_level(name):
 
 # --- ice floes ------------------------------------------------------------
 
-FLOE, PITCH = 3.5, 4.0  # m, a floe's side and the spacing of their centres
+FLOE, PITCH = 3.6, 3.8  # m, a floe's side and the spacing of their centres
 
 
 def ice_level(name):
@@ -134,15 +134,15 @@ def ice_level(name):
             # enemy; the others sink under one fighter as the water thins.
             mass = 70 if (ix, iz) == (0, 0) else 110
             n = "Floe_%d_%d" % (ix + 2, iz + 1)
-            # Each floe a little turned and sized of its own, so the water
-            # shows between them; the gaps stay a stride wide at most.
+            # Each floe sized a little of its own, so the water shows between
+            # them; the gaps stay under half a stride (a turned floe opened
+            # gaps a fighter fell through).
             k = (ix * 7 + iz * 13) % 5
-            side = FLOE - 0.1 * k
-            floe = _box(n, (PITCH * ix, 0.3, PITCH * iz), (side, 0.5, side + 0.1 * (k % 2)),
-                        "IceFloe", body={"mass": mass, "isKinematic": True},
-                        extra=[{"type": "Level_Ice_Block"}])
-            floe["rotation"] = [0, (k - 2) * 3.0, 0]
-            floes.append(floe)
+            side = FLOE - 0.05 * k
+            floes.append(_box(n, (PITCH * ix, 0.3, PITCH * iz),
+                              (side, 0.5, side + 0.05 * (k % 2)), "IceFloe",
+                              body={"mass": mass, "isKinematic": True},
+                              extra=[{"type": "Level_Ice_Block"}]))
             paths.append("Floes/" + n)
     water = {"name": "Water", "position": [0, -0.06, 6], "scale": [120, 0.1, 120],
              "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
