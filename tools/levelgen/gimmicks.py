@@ -118,7 +118,7 @@ def egg_level(name):
 
 # --- ice floes ------------------------------------------------------------
 
-FLOE, PITCH = 3.6, 3.8  # m, a floe's side and the spacing of their centres
+FLOE, PITCH = 3.7, 3.8  # m, a floe's side and the spacing of their centres
 
 
 def ice_level(name):
@@ -135,12 +135,12 @@ def ice_level(name):
             mass = 70 if (ix, iz) == (0, 0) else 110
             n = "Floe_%d_%d" % (ix + 2, iz + 1)
             # Each floe sized a little of its own, so the water shows between
-            # them; the gaps stay under half a stride (a turned floe opened
-            # gaps a fighter fell through).
+            # them; the cracks stay narrower than a foot (turned floes and
+            # wider gaps let fighters fall through).
             k = (ix * 7 + iz * 13) % 5
-            side = FLOE - 0.05 * k
+            side = FLOE - 0.03 * k
             floes.append(_box(n, (PITCH * ix, 0.3, PITCH * iz),
-                              (side, 0.5, side + 0.05 * (k % 2)), "IceFloe",
+                              (side, 0.5, side + 0.03 * (k % 2)), "IceFloe",
                               body={"mass": mass, "isKinematic": True},
                               extra=[{"type": "Level_Ice_Block"}]))
             paths.append("Floes/" + n)
@@ -156,8 +156,8 @@ def ice_level(name):
     return _script(lv, {"type": "ZarvikLevel_Ice_1", "bodies": paths, "waterLevel": 0,
                         "objects": "Pool"},
                    {"type": "RenderSettings", "fog": True, "fogMode": 1,
-                    "fogColor": [0.74, 0.8, 0.86, 1], "fogStartDistance": 7,
-                    "fogEndDistance": 34, "ambientMode": 0, "ambientIntensity": 1})
+                    "fogColor": [0.7, 0.77, 0.84, 1], "fogStartDistance": 2,
+                    "fogEndDistance": 22, "ambientMode": 0, "ambientIntensity": 1})
 
 
 # --- jump pads and scrolling arrows ----------------------------------------

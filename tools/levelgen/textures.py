@@ -154,7 +154,7 @@ def arrows(rng):
         for x in range(SIZE):
             # Distance below the chevron's ridge, repeating twice per tile.
             u = abs(y - SIZE / 2) / (SIZE / 2)
-            phase = (x / (SIZE / 2) - 0.45 * u) % 1.0
+            phase = ((SIZE - 1 - x) / (SIZE / 2) - 0.45 * u) % 1.0
             on = 0.12 < phase < 0.42 and u < 0.85
             v = 0.95 if on else 0.32
             row.append(_grey(v + 0.05 * (noise(x, y) - 0.5)))
