@@ -67,6 +67,11 @@ zarvik::Level_Wave* WaveFloor(HumanScene& s) {
     for (auto& r : s.world.roots())
         if (r->name() == "Floor") arenaFloor = r.get();
     if (arenaFloor) s.world.DestroyImmediate(arenaFloor);
+    // Far below, a catch floor: whoever is thrown off comes to rest there
+    // rather than falling for ever (the level would have ended by then).
+    GameObject* pit = s.world.CreateGameObject("Pit");
+    pit->transform().SetPosition({0, -20, 0});
+    pit->AddComponent<zk::BoxCollider>()->SetSize({200, 1, 200});
     GameObject* root = Root(s, "Wave");
     root->AddComponent<zarvik::LayerSettings>()->ignoreCollisions = {
         {zarvik::Level_Wave::kBlockLayer, zarvik::Level_Wave::kBlockLayer}};
