@@ -34,11 +34,11 @@
 #include "game/levels/ZarvikJumpFloor.h"
 #include "game/levels/ZarvikLevel_Ice_1.h"
 #include "game/settings/LayerSettings.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 namespace {
 
-using humanscene::HumanScene;
+using shared::HumanScene;
 using zk::GameObject;
 using zk::Vector3;
 

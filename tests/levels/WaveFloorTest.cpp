@@ -25,7 +25,7 @@
 #include "game/levels/Level_Wave.h"
 #include "game/levels/WaveBlock.h"
 #include "game/settings/LayerSettings.h"
-#include "tools/humanshots/HumanScene.h"
+#include "shared/HumanScene.h"
 
 namespace zarvik {
 namespace {
@@ -119,7 +119,7 @@ bool Finite(const Vector3& v) {
 }
 
 TEST(WaveFloor, ASwordsmanStandsOnTheIdleFloorAndARippleLiftsHimOverAMetre) {
-    humanscene::HumanScene scene(false);
+    shared::HumanScene scene(false);
     // The level's blocks: a template the script copies 441 times, on the
     // blocks' layer that the level keeps from colliding with itself.
     zk::GameObject* root = scene.world.CreateGameObject("WaveLevel");
