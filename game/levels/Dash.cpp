@@ -1,5 +1,6 @@
 #include "game/levels/Dash.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/levels/ScrollOffset.h"
 

@@ -1,5 +1,6 @@
 #include "game/levels/Level_Ice_Block.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 
 namespace zarvik {
