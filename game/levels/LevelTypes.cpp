@@ -22,6 +22,8 @@
 #include "game/levels/Level_Missile.h"
 #include "game/levels/Level_OilDrum.h"
 #include "game/levels/Level_RopeFroor_1.h"
+#include "game/levels/Level_RopeSaw.h"
+#include "game/levels/Level_Swing.h"
 #include "game/levels/Level_Training.h"
 #include "game/levels/Level_Wave.h"
 #include "game/levels/TimedLevelResult.h"
@@ -48,6 +50,8 @@ void RegisterLevelTypes() {
     zk::ComponentRegistry::Register<Level_OilDrum>();
     zk::ComponentRegistry::Register<Level_Missile>();
     zk::ComponentRegistry::Register<Level_RopeFroor_1>();
+    zk::ComponentRegistry::Register<Level_RopeSaw>();
+    zk::ComponentRegistry::Register<Level_Swing>();
     zk::ComponentRegistry::Register<ZarvikRope>();
     zk::ComponentRegistry::Register<Level_Horse>();
     zk::ComponentRegistry::Register<Level_Training>();

@@ -31,11 +31,12 @@ void ZarvikRope::OnObiCollisionEnter(zk::Collider& collider, int particleIndex) 
     zk::Rope* r = rope.get();
     if (!r) return;
     if (!collider.gameObject().GetComponentInParent<ZarvikSword>()) return;
-    if (Registries::sound) Registries::sound->PlaySe("cut_body", 1, 1);
     const auto elements = r->Elements();
     for (size_t i = 0; i < elements.size(); ++i) {
         if (elements[i].particle1 != particleIndex && elements[i].particle2 != particleIndex)
             continue;
+        // The cut sounds once something is cut.
+        if (Registries::sound) Registries::sound->PlaySe("cut_body", 1, 1);
         r->TearElement(int(i));
         r->RebuildConstraints();
         SetEnabled(false);  // each rope tears once

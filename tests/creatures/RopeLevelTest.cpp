@@ -1,18 +1,28 @@
 // The rope pieces of the levels: a rope tears once, at the first element that
 // uses the touched particle, and only under a sword; the hanging floor is
-// held for its first second.
+// held for its first second; the saw hurts and bounces off live fighters only.
 #include <gtest/gtest.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeSolver.h"
+#include "game/app/Registries.h"
+#include "game/battle/ZarvikAttackData.h"
+#include "game/battle/ZarvikEnemy.h"
+#include "game/battle/ZarvikLevel.h"
+#include "game/battle/ZarvikPlayer.h"
+#include "game/battle/ZarvikUnit.h"
+#include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikSword.h"
 #include "game/levels/Level_RopeFroor_1.h"
+#include "game/levels/Level_RopeSaw.h"
 #include "game/levels/ZarvikRope.h"
 
 namespace zarvik {
@@ -90,6 +100,82 @@ TEST(Level_RopeFroor_1, FloorIsHeldForTheFirstSecond) {
     EXPECT_TRUE(body->isKinematic());
     for (int i = 0; i < 6; ++i) world.Tick(1.0 / 60);  // past 1 s
     EXPECT_FALSE(body->isKinematic());
+}
+
+/// A unit that only counts the hits it takes.
+class SawProbe : public ZarvikUnit {
+    ZK_COMPONENT(SawProbe, ZarvikUnit)
+public:
+    int hits = 0;
+    void Damage(const ZarvikAttackData&) override { ++hits; }
+};
+ZK_COMPONENT_IMPL(SawProbe)
+
+TEST(Level_RopeSaw, HurtsAndBouncesOffLiveFightersOnly) {
+    struct Case {
+        const char* name;
+        bool ofPlayer, ofEnemy, killedJoint;
+        bool hurts;
+    };
+    const Case cases[] = {
+        {"live joint of the player", true, false, false, true},
+        {"live joint of an enemy", false, true, false, true},
+        {"killed joint of an enemy", false, true, true, false},
+        {"joint of neither", false, false, false, false},
+    };
+    zk::ComponentRegistry::Register<SawProbe>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zk::World world;
+        zk::Physics::SetGravity({0, 0, 0});
+        zk::Time::SetFixedDeltaTime(0.005f);
+        world.MakeActive();
+        GameObject* lv = world.CreateGameObject("Level");
+        auto* level = lv->AddComponent<ZarvikLevel>();
+        Registries::level = level;
+        auto* player =
+            world.CreateGameObject("Player", &lv->transform())->AddComponent<ZarvikPlayer>();
+        auto* playerUnit =
+            world.CreateGameObject("Unit", &player->transform())->AddComponent<SawProbe>();
+        player->unit = playerUnit;
+        level->player = player;
+        auto* enemy =
+            world.CreateGameObject("Enemy", &lv->transform())->AddComponent<ZarvikEnemy>();
+        auto* enemyUnit =
+            world.CreateGameObject("Unit", &enemy->transform())->AddComponent<SawProbe>();
+        enemy->unit = enemyUnit;
+        level->enemies.push_back(enemy);
+
+        GameObject* sawObject = world.CreateGameObject("Saw", &lv->transform());
+        sawObject->transform().SetPosition({0, 5, 0});
+        auto* saw = sawObject->AddComponent<zk::Rigidbody>();
+        sawObject->AddComponent<zk::BoxCollider>();
+        auto* script = lv->AddComponent<Level_RopeSaw>();
+        script->body = saw;
+        zk::Transform* owner = c.ofPlayer  ? &playerUnit->transform()
+                               : c.ofEnemy ? &enemyUnit->transform()
+                                           : nullptr;
+        GameObject* limb = world.CreateGameObject("Limb", owner);
+        limb->transform().SetPosition({10, 0, 0});
+        auto* limbBody = limb->AddComponent<zk::Rigidbody>();
+        limb->AddComponent<zk::BoxCollider>();
+        limb->AddComponent<RagdollJoint>()->killed = c.killedJoint;
+        world.Tick(1.0 / 60);
+
+        zk::Collision touch;
+        touch.rigidbody = limbBody;
+        script->SawContact(touch);
+        world.FixedStep(0.005f);
+        const int hits = playerUnit->hits + enemyUnit->hits;
+        EXPECT_EQ(hits, c.hurts ? 1 : 0);
+        EXPECT_EQ(playerUnit->hits, c.hurts && c.ofPlayer ? 1 : 0);
+        const float speed = saw->velocity().magnitude();
+        if (c.hurts)
+            EXPECT_GT(speed, 0.1f);  // three draws in [-50, 49] N s on 1 kg
+        else
+            EXPECT_EQ(speed, 0.0f);
+        Registries::level = nullptr;
+    }
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ MAIN = [
     "Level_Training",
     "Level_Dinosaur_1",
     "Level_Dinosaur_Mixed",
+    "Level_RopeSaw",
+    "Level_Swing",
 ]
 
 
@@ -128,6 +130,9 @@ def main():
         for path, data in getattr(family, "materials", dict)().items():
             os.makedirs(os.path.dirname(os.path.join(ROOT, path)), exist_ok=True)
             write_json(os.path.join(ROOT, path + ".json"), data)
+        for path, prefab in getattr(family, "prefabs", dict)().items():
+            os.makedirs(os.path.dirname(os.path.join(ROOT, path)), exist_ok=True)
+            write_json(os.path.join(ROOT, path + ".json"), prefab)
     for name in MAIN:
         scene = {k: v for k, v in levels[name].items() if k != "arena"}
         write_json(os.path.join(ROOT, "Levels", name + ".json"), scene)
