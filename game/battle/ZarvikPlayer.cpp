@@ -17,7 +17,14 @@ constexpr float kGravity = 9.81f;  // m/s^2
 }
 
 void ZarvikPlayer::Init() {
-    if (!unit) unit = gameObject().GetComponentInChildren<ZarvikUnit>();
+    // The first enabled unit: a body may carry a second, switched-off unit
+    // (the swinging swordsman is the walking one's body with another unit).
+    if (!unit)
+        for (ZarvikUnit* u : gameObject().GetComponentsInChildren<ZarvikUnit>())
+            if (u->enabled()) {
+                unit = u;
+                break;
+            }
     if (unitName.empty()) unitName = "ZarvikHuman";
     if (!unit && Registries::objects) {
         // The pool request names the swordsman whatever unitName says.

@@ -24,6 +24,8 @@
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
 #include "game/levels/ZarvikJumpFloor.h"
+#include "game/human/RagdollJoint.h"
+#include "game/human/ZarvikHumanSwing.h"
 
 namespace zarvik {
 
@@ -260,6 +262,10 @@ void AutoPlayer::OnFrameBegin() {
         Release();
         return;
     }
+    if (dynamic_cast<ZarvikHumanSwing*>(me)) {
+        Grapple(*target, dt);
+        return;
+    }
     // A gorilla's hips sit far behind the head and arms it leads with: close
     // in on its head, nearer than on a swordsman. No enemy left on the way:
     // the destination, never close enough to swing at.
@@ -314,6 +320,31 @@ void AutoPlayer::OnFrameBegin() {
         return;
     }
     MoveTo(origin_.x + local.x * reach, origin_.y + local.z * reach);
+}
+
+void AutoPlayer::Grapple(ZarvikUnit& target, float dt) {
+    phaseTime_ += dt;
+    if (pressed_) {
+        if (phaseTime_ >= grappleSeconds) {
+            Release();
+            phaseTime_ = 0;
+        }
+        return;
+    }
+    if (phaseTime_ < grappleRestSeconds) return;
+    phaseTime_ = 0;
+    const float w = static_cast<float>(std::max(1, zk::Screen::width()));
+    const float h = static_cast<float>(std::max(1, zk::Screen::height()));
+    zk::Camera* cam = Registries::camera ? Registries::camera->mainCamera.get() : nullptr;
+    if (cam) {
+        const Vector3 s = cam->WorldToScreenPoint(target.HipsPosition() + Vector3{0, 0.25f, 0});
+        // Below the HUD's top row, whose buttons take the taps there.
+        if (s.z > 0 && s.x > 0.05f * w && s.x < 0.95f * w && s.y > 0.2f * h && s.y < 0.84f * h) {
+            Press(s.x, s.y);
+            return;
+        }
+    }
+    Press(0.5f * w, 0.8f * h);
 }
 
 }  // namespace zarvik

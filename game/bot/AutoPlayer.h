@@ -23,6 +23,7 @@ class ZarvikLevel;
 class ZarvikOilDrum;
 class ZarvikMissile;
 class ZarvikGorilla;
+class ZarvikUnit;
 
 class AutoPlayer : public zk::WorldSystem {
 public:
@@ -55,6 +56,9 @@ public:
     float stuckSeconds = 1.2f;
     float stuckDistance = 0.35f;
     float detourSeconds = 2.0f;
+    // The swinging swordsman: each tap holds this long, then a rest.
+    float grappleSeconds = 1.0f;
+    float grappleRestSeconds = 0.3f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }
@@ -72,6 +76,9 @@ private:
                              const zk::Vector3& toTarget) const;
     /// Turns aside while walking has stopped gaining ground.
     zk::Vector3 Unstick(const zk::Vector3& from, const zk::Vector3& dir, float dt);
+    /// Taps for a grappling player: on the enemy when it is on screen (the
+    /// line locks onto it), else into the sky ahead.
+    void Grapple(ZarvikUnit& target, float dt);
     zk::InputSystem* input_;
     bool pressed_ = false;
     int presses_ = 0;

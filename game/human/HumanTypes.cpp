@@ -4,12 +4,16 @@
 #include "engine/core/CoreModule.h"
 #include "engine/core/RegistrationPass.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "game/app/AppTypes.h"
 #include "game/audio/AudioComponents.h"
 #include "game/battle/BattleTypes.h"
 #include "game/effects/EffectTypes.h"
 #include "game/human/IgnoreCollision.h"
+#include "game/human/PidPos.h"
+#include "game/human/RagdollJoint.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/human/RigidbodyEvent.h"
 #include "game/human/SkinnedMeshBoneReplacer.h"
@@ -20,6 +24,7 @@
 #include "game/human/ZarvikEye2.h"
 #include "game/human/ZarvikFootBody.h"
 #include "game/human/ZarvikHuman.h"
+#include "game/human/ZarvikHumanSwing.h"
 #include "game/human/ZarvikHumanRenderer.h"
 #include "game/human/ZarvikSword.h"
 #include "game/input/InputTypes.h"
@@ -43,6 +48,7 @@ void RegisterHumanTypes() {
     RegisterRigTypes();
     RegisterUiTypes();
     zk::ComponentRegistry::Register<ZarvikHuman>();
+    zk::ComponentRegistry::Register<ZarvikHumanSwing>();
     zk::ComponentRegistry::Register<TwoBoneIk>();
     zk::ComponentRegistry::Register<IgnoreCollision>();
     zk::ComponentRegistry::Register<ZarvikFootBody>();

@@ -81,6 +81,7 @@ MAIN = [
     "Level_Dinosaur_Mixed",
     "Level_RopeSaw",
     "Level_Swing",
+    "Level_SwingHuman_1",
 ]
 
 

@@ -14,6 +14,8 @@ MATERIALS = {
     "Materials/SawBlade": {"shader": "Lit", "color": [0.78, 0.8, 0.84, 1]},
     "Materials/SawHub": {"shader": "Lit", "color": [0.25, 0.25, 0.28, 1]},
     "Materials/SwingSeat": {"shader": "Lit", "color": [0.45, 0.3, 0.18, 1]},
+    "Materials/GrappleLine": {"shader": "Unlit", "color": [0.95, 0.95, 0.9, 1]},
+    "Materials/GrappleAttack": {"shader": "Unlit", "color": [1.0, 0.3, 0.2, 1]},
 }
 
 
@@ -161,6 +163,32 @@ def swing_level(name, theme):
     return lv
 
 
+def swing_player():
+    """The swinging swordsman: the swordsman's body with the grapple unit in
+    place of the walking one, its grapple point, line and controller."""
+    return {"name": "Player", "components": [
+        {"type": "ZarvikPlayer"},
+        {"type": "PidPos"},
+    ], "children": [
+        {"prefab": "Prefabs/ZarvikHuman", "name": "ZarvikHuman", "components": [
+            {"type": "ZarvikHuman", "enabled": False},
+            {"type": "ZarvikHumanSwing", "swingPid": "Player", "swingTo": "Player/SwingTo",
+             "lineRenderer": "Player/GrappleLine", "swingMaterial": "Materials/GrappleLine",
+             "attackMaterial": "Materials/GrappleAttack"},
+        ]},
+        {"name": "SwingTo"},
+        {"name": "GrappleLine", "components": [
+            {"type": "LineRenderer", "useWorldSpace": True, "startWidth": 0.05, "endWidth": 0.03,
+             "materials": ["Materials/GrappleLine"]}]},
+    ]}
+
+
+def swinging_level(name, enemies, theme, size=(20, 26)):
+    lv = level(name, enemies, use_blood=True, theme=theme, size=size)
+    lv["children"] = [swing_player() if c["name"] == "Player" else c for c in lv["children"]]
+    return lv
+
+
 def levels():
     return [
         rope_floor("Level_RopeFroor_1", [
@@ -173,4 +201,9 @@ def levels():
             enemy("Enemy3", [0, 0, 10.0]),
         ], theme="courtyard"),
         swing_level("Level_Swing", theme="dojo"),
+        swinging_level("Level_SwingHuman_1", [
+            enemy("Enemy1", [-3.0, 0, 9.0]),
+            enemy("Enemy2", [3.5, 0, 12.0]),
+            enemy("Enemy3", [0, 0, 16.0]),
+        ], theme="snow"),
     ]
