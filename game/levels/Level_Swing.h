@@ -1,12 +1,11 @@
 #pragma once
 // The swing: an enemy rides a seat hung on two ropes. The camera keeps him
 // as a candidate target even after his controller lets go of it.
-#include "engine/core/Object.h"
+#include "engine/core/GameObject.h"
 #include "game/battle/LevelScript.h"
+#include "game/battle/ZarvikEnemy.h"
 
 namespace zarvik {
-
-class ZarvikEnemy;
 
 class Level_Swing : public LevelScript {
     ZK_COMPONENT(Level_Swing, LevelScript)
