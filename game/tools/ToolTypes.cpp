@@ -36,6 +36,7 @@
 #include "game/tools/SkeletonLines.h"
 #include "game/tools/VoxelBlock.h"
 #include "game/tools/VoxelBlocks.h"
+#include "game/tools/XPBDRope.h"
 
 namespace zarvik {
 
@@ -75,6 +76,7 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<PickMarker>();
     zk::ComponentRegistry::Register<VoxelBlock>();
     zk::ComponentRegistry::Register<VoxelBlocks>();
+    zk::ComponentRegistry::Register<XPBDRope>();
     ObjFileReader::RegisterAssetLoader();
 }
 
