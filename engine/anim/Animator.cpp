@@ -64,6 +64,11 @@ std::shared_ptr<const AnimationClip> Animator::ResolveClip(const std::string& sl
     return Assets::Load<AnimationClip>(name);
 }
 
+void Animator::Reload() {
+    ready_ = false;
+    EnsureReady();
+}
+
 void Animator::EnsureReady() {
     if (ready_) return;
     ready_ = true;

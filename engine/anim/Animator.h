@@ -51,6 +51,9 @@ public:
     /// Swaps clips by slot; states and clocks keep running. An override that
     /// names another controller switches to it (and restarts its states).
     void SetOverrideController(std::shared_ptr<AnimatorOverrideController> o);
+    /// Takes up the `controller` and `overrideController` fields again after
+    /// code changed them; states restart.
+    void Reload();
     /// The override in use, or a copy of none: what a clip loader extends.
     AnimatorOverrideController currentOverrides() const;
 

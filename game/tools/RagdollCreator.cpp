@@ -13,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/tools/HumanBones.h"
+#include "game/tools/RigTable.h"
 
 namespace zarvik {
 
@@ -27,6 +29,9 @@ const char* const RagdollCreator::kBoneNames[16] = {
     "mixamorig1:RightHand", "mixamorig1:LeftUpLeg",  "mixamorig1:LeftLeg",
     "mixamorig1:LeftFoot",  "mixamorig1:RightUpLeg", "mixamorig1:RightLeg",
     "mixamorig1:RightFoot"};
+
+const int RagdollCreator::kBoneNumbers[16] = {0,  7,  8, 10, 13, 15, 17, 14,
+                                              16, 18, 1, 3,  5,  2,  4,  6};
 
 namespace {
 
@@ -69,7 +74,9 @@ bool RagdollCreator::Clear() {
                                      &leftUpperArm,  &leftLowerArm,  &leftHand,      &rightUpperArm,
                                      &rightLowerArm, &rightHand,     &leftUpperLeg,  &leftLowerLeg,
                                      &leftFoot,      &rightUpperLeg, &rightLowerLeg, &rightFoot};
-    for (int i = 0; i < 16; ++i) *slots[i] = FindByName(transform(), kBoneNames[i]);
+    for (int i = 0; i < 16; ++i)
+        *slots[i] = rig ? HumanBones::Find(*rig.get(), transform(), kBoneNumbers[i])
+                        : FindByName(transform(), kBoneNames[i]);
     if (!hips) {
         // The rig mapping is what finds the bones; without its root there is none.
         zk::Log::Error("[RagdollCreator.Clear] No Animator found.");

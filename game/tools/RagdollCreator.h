@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/tools/RigTable.h"
 
 namespace zk {
 class Transform;
@@ -50,6 +52,9 @@ public:
     float maxAngularVelocity = 20;  // rad/s
     bool dirty = false;
     bool done = false;
+    /// The rig's table: when set, the bones are read through the humanoid
+    /// bone mapping (HumanBones); else by the rig's bone names.
+    zk::Asset<RigTable> rig;
 
     template <class V>
     void Fields(V& v) {
@@ -70,10 +75,13 @@ public:
         v("maxAngularVelocity", maxAngularVelocity);
         v("dirty", dirty);
         v("done", done);
+        v("rig", rig);
     }
 
     /// The rig name of each humanoid bone, in the order the bones are read.
     static const char* const kBoneNames[16];
+    /// The same bones as standard humanoid bone numbers.
+    static const int kBoneNumbers[16];
 
     /// The authoring step: builds when `dirty`, then removes itself when `done`.
     void Step();

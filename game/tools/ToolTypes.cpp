@@ -11,6 +11,9 @@
 #include "game/battle/BattleTypes.h"
 #include "game/human/RagdollDriveTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/tools/ActiveRagdoll.h"
+#include "game/tools/ActiveRagdollJoint.h"
+#include "game/tools/ActiveRagdollRotation.h"
 #include "game/tools/ActiveRagdollV2.h"
 #include "game/tools/ActiveRagdollV2Joint.h"
 #include "game/tools/AimShoot.h"
@@ -20,6 +23,7 @@
 #include "game/tools/GridCord.h"
 #include "game/tools/GridLayout.h"
 #include "game/tools/HexCord.h"
+#include "game/tools/JointTarget.h"
 #include "game/tools/LineMesh.h"
 #include "game/tools/LookAt.h"
 #include "game/tools/MeshCutterV1.h"
@@ -77,6 +81,10 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<VoxelBlock>();
     zk::ComponentRegistry::Register<VoxelBlocks>();
     zk::ComponentRegistry::Register<XPBDRope>();
+    zk::ComponentRegistry::Register<ActiveRagdoll>();
+    zk::ComponentRegistry::Register<ActiveRagdollJoint>();
+    zk::ComponentRegistry::Register<ActiveRagdollRotation>();
+    zk::ComponentRegistry::Register<JointTarget>();
     ObjFileReader::RegisterAssetLoader();
 }
 

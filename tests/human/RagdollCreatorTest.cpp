@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +12,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/tools/HumanBones.h"
 #include "game/tools/RagdollCreator.h"
+#include "game/tools/RigTable.h"
 
 namespace zarvik::test {
 namespace {
@@ -24,13 +27,14 @@ protected:
     std::map<std::string, zk::GameObject*> bones;
     zk::GameObject* root = nullptr;
     void SetUp() override { world.MakeActive(); }
+    std::string suffix;  // added to every scene name (a rig named otherwise)
     void Bone(const char* name, const char* parent, Vector3 pos) {
         zk::Transform* p = parent ? &bones[parent]->transform() : &root->transform();
-        zk::GameObject* go = world.CreateGameObject(name, p);
+        zk::GameObject* go = world.CreateGameObject(name + suffix, p);
         go->transform().SetPosition(pos);
         bones[name] = go;
     }
-    RagdollCreator* Build(bool withChest) {
+    RagdollCreator* Build(bool withChest, std::shared_ptr<RigTable> table = nullptr) {
         root = world.CreateGameObject("Rig");
         Bone("mixamorig1:Hips", nullptr, {0, 1.0f, 0});
         Bone("mixamorig1:Spine", "mixamorig1:Hips", {0, 1.1f, 0});
@@ -51,6 +55,7 @@ protected:
             Bone(n("Foot").c_str(), n("Leg").c_str(), {0.1f * s, 0.08f, 0});
         }
         auto* c = root->AddComponent<RagdollCreator>();
+        c->rig.ptr = std::move(table);
         c->dirty = true;
         c->Step();
         return c;
@@ -60,6 +65,42 @@ protected:
         return b ? b->mass() : -1;
     }
 };
+
+TEST_F(RagdollCreatorTest, ARigTableMapsTheBonesByTheirStandardNumbers) {
+    // The same rig under other names; only the table says which is which.
+    suffix = "_Other";
+    auto table = std::make_shared<RigTable>();
+    const char* roles[][2] = {{"hips", "Hips"},
+                              {"spine", "Spine"},
+                              {"chest", "Spine1"},
+                              {"head", "Head"},
+                              {"leftUpperArm", "LeftArm"},
+                              {"leftLowerArm", "LeftForeArm"},
+                              {"leftHand", "LeftHand"},
+                              {"rightUpperArm", "RightArm"},
+                              {"rightLowerArm", "RightForeArm"},
+                              {"rightHand", "RightHand"},
+                              {"leftUpperLeg", "LeftUpLeg"},
+                              {"leftLowerLeg", "LeftLeg"},
+                              {"leftFoot", "LeftFoot"},
+                              {"rightUpperLeg", "RightUpLeg"},
+                              {"rightLowerLeg", "RightLeg"},
+                              {"rightFoot", "RightFoot"}};
+    for (auto& r : roles)
+        table->roles.push_back({r[0], std::string("mixamorig1:") + r[1] + suffix});
+    RagdollCreator* c = Build(true, table);
+    ASSERT_TRUE(c->hips);
+    EXPECT_EQ(c->hips->gameObject().name(), "mixamorig1:Hips_Other");
+    EXPECT_EQ(c->leftLowerLeg->gameObject().name(), "mixamorig1:LeftLeg_Other");
+    EXPECT_NEAR(Mass("mixamorig1:Hips"), 75 * 0.254f, 1e-3f);
+    EXPECT_NEAR(Mass("mixamorig1:RightFoot"), 75 * 0.0145f, 1e-3f);
+    EXPECT_EQ(HumanBones::BoneName(*table, int(HumanBodyBones::LeftUpperArm)),
+              "mixamorig1:LeftArm_Other");
+    EXPECT_EQ(HumanBones::BoneName(*table, int(HumanBodyBones::Neck)), "") << "not in the table";
+    EXPECT_EQ(HumanBones::Role(55), nullptr);
+    EXPECT_EQ(HumanBones::FromRole("upperChest"), 54);
+    EXPECT_EQ(HumanBones::FromRole("tail"), 55);
+}
 
 TEST_F(RagdollCreatorTest, DefaultsGiveHipsAndChestTheTorsoAndSumToTheTotalMass) {
     RagdollCreator* c = Build(true);

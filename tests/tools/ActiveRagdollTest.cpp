@@ -15,8 +15,13 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/tools/ActiveRagdoll.h"
+#include "game/tools/ActiveRagdollJoint.h"
 #include "game/tools/ActiveRagdollV2.h"
 #include "game/tools/ActiveRagdollV2Joint.h"
+#include "game/tools/HumanBones.h"
+#include "game/tools/RigTable.h"
 
 namespace zarvik {
 namespace {
@@ -144,6 +149,79 @@ TEST_F(ActiveRagdollV2Test, NonFiniteVelocityIsZeroedBeforeTheDrives) {
     EXPECT_EQ(body->angularVelocity().magnitude(), 0);
     Run(0.5f);
     EXPECT_TRUE(std::isfinite(arm->transform().position().x));
+}
+
+// The first kind: a copy of the real body's bone tree that the animator
+// plays, and a follower on every jointed bone, bound through the rig's
+// humanoid mapping.
+class ActiveRagdollV1Test : public testing::Test {
+protected:
+    void SetUp() override {
+        zk::RegisterAnimModule();
+        world.MakeActive();
+        real = world.CreateGameObject("Real");
+        auto* animator = real->AddComponent<zk::Animator>();
+        auto controller = std::make_shared<zk::AnimatorController>();
+        controller->layers.push_back({"Base", 1, "Idle", {{"Idle", "Missing", 1}}});
+        animator->SetController(controller);
+        hips = Jointed("Pelvis", &real->transform(), nullptr);
+        head = Jointed("Skull", &hips->transform(), hips);
+        tail = Jointed("Tail", &hips->transform(), hips);  // no humanoid bone
+        zk::GameObject* skin = world.CreateGameObject("Skin", &real->transform());
+        skin->AddComponent<zk::SkinnedMeshRenderer>();
+        tool = world.CreateGameObject("Tool")->AddComponent<ActiveRagdoll>();
+        tool->realBody = real;
+        auto rig = std::make_shared<RigTable>();
+        rig->roles = {{"hips", "Pelvis"}, {"head", "Skull"}};
+        tool->rig.ptr = rig;
+    }
+    zk::GameObject* Jointed(const char* name, Transform* parent, zk::GameObject* connected) {
+        zk::GameObject* go = world.CreateGameObject(name, parent);
+        go->transform().SetLocalPosition({0, 0.3f, 0});
+        go->AddComponent<zk::Rigidbody>();
+        go->AddComponent<zk::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+        auto* j = go->AddComponent<zk::ConfigurableJoint>();
+        if (connected) j->SetConnectedBody(connected->GetComponent<zk::Rigidbody>());
+        return go;
+    }
+    zk::World world;
+    zk::GameObject *real = nullptr, *hips = nullptr, *head = nullptr, *tail = nullptr;
+    ActiveRagdoll* tool = nullptr;
+};
+
+TEST_F(ActiveRagdollV1Test, BuildsTheCopyAndBindsEveryJointThroughTheMapping) {
+    ASSERT_TRUE(tool->SetComponent());
+    ASSERT_TRUE(tool->virtualBody);
+    Transform& copy = tool->virtualBody->transform();
+    ASSERT_NE(copy.Find("Pelvis/Skull"), nullptr);
+    EXPECT_EQ(copy.Find("Skin"), nullptr) << "skinned meshes are not copied";
+    EXPECT_EQ(tool->jointArray.size(), 3u);
+    ActiveRagdollJoint* h = tool->GetJoint(int(HumanBodyBones::Head));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(&h->gameObject(), head);
+    EXPECT_EQ(h->target.get(), copy.Find("Pelvis/Skull"));
+    EXPECT_EQ(h->joint->xMotion(), ConfigurableJointMotion::Locked);
+    ActiveRagdollJoint* p = tool->GetJoint(int(HumanBodyBones::Hips));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->joint->xMotion(), ConfigurableJointMotion::Free) << "the hips move freely";
+    EXPECT_EQ(tool->GetJoint(int(HumanBodyBones::LeftUpperArm)), nullptr);
+    EXPECT_EQ(tail->GetComponent<ActiveRagdollJoint>()->targetBone, 55)
+        << "a follower of no mapped bone keeps 55";
+    EXPECT_FALSE(real->GetComponent<zk::Animator>()->enabled());
+    ASSERT_TRUE(tool->virtualAnimator);
+    EXPECT_EQ(tool->virtualAnimator->currentStateName(), "Idle");
+    // Building again re-uses the copy.
+    zk::GameObject* first = tool->virtualBody.get();
+    ASSERT_TRUE(tool->SetComponent());
+    EXPECT_EQ(tool->virtualBody.get(), first);
+}
+
+TEST_F(ActiveRagdollV1Test, RefusesWithoutABodyOrAMapping) {
+    tool->rig = {};
+    EXPECT_FALSE(tool->SetComponent());
+    tool->realBody = nullptr;
+    EXPECT_FALSE(tool->SetComponent());
+    EXPECT_FALSE(tool->virtualBody);
 }
 
 }  // namespace

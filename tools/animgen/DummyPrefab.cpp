@@ -82,6 +82,7 @@ GameObject* BuildTrainingDummy(zk::World& world, const std::vector<humanprefab::
     humanprefab::BuildRig(rig, *root);
     auto* creator = root->AddComponent<zarvik::RagdollCreator>();
     creator->useSpine = true;
+    creator->rig.Set("Characters/HumanRig");  // bones through the humanoid mapping
     creator->dirty = true;
     creator->Step();
     creator->done = true;
