@@ -31,17 +31,18 @@ zk::Transform* AtPath(zk::Transform& root, const std::string& path) {
 bool ActiveRagdoll::SetComponent() {
     zk::World* w = world();
     if (!realBody || !w) {
-        zk::Log::Error("[ActiveRagdoll.SetComponent] set realBody first");
+        zk::Log::Error("[ActiveRagdoll.SetComponent] ragdollBodyをセットしてから実行してください");
         return false;
     }
     auto* realAnimator = realBody->GetComponent<zk::Animator>();
     if (!realAnimator || !rig) {
-        zk::Log::Error("[ActiveRagdoll.SetComponent] realBody's animator has no humanoid mapping");
+        zk::Log::Error(
+            "[ActiveRagdoll.SetComponent] ragdollBodyのAnimatorにavatarがセットされていません");
         return false;
     }
     zk::Transform& real = realBody->transform();
     if (!virtualBody) {
-        zk::Log::Info("[ActiveRagdoll.SetComponent] building the VirtualBody");
+        zk::Log::Info("[ActiveRagdoll.SetComponent] VirtualBodyを作成します");
         zk::GameObject* copy = w->CreateGameObject("VirtualBody", &transform());
         copy->transform().SetLocalPositionAndRotation(real.localPosition(), real.localRotation());
         copy->transform().SetLocalScale(real.localScale());

@@ -38,8 +38,7 @@ void ActiveRagdollJoint::SetComponent(const std::vector<int>& keys,
         }
         return;
     }
-    zk::Log::Error("[ActiveRagdollJoint.Initialize] " + go.name() +
-                   " follows no bone of the humanoid mapping");
+    zk::Log::Error("[ActiveRagdollJoint.Initialize] " + go.name() + "の初期化に失敗しました");
 }
 
 void ActiveRagdollJoint::Setup(zk::ConfigurableJoint* configurableJoint,

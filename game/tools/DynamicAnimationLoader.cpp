@@ -15,8 +15,7 @@ bool DynamicAnimationLoader::Play(const std::string& animationName, float) {
     if (!animator) return false;
     if (!zk::Assets::IsSafeName(animationName) ||
         !zk::Assets::Exists<zk::AnimationClip>(animationName)) {
-        zk::Log::Error("[DynamicAnimationLoader.Play] no animation clip named \"" + animationName +
-                       "\"");
+        zk::Log::Error("[DynamicAnimationLoader.Play] AnimationClipが見つかりません。");
         return false;
     }
     auto overrides = std::make_shared<zk::AnimatorOverrideController>(animator->currentOverrides());
