@@ -1,5 +1,7 @@
 #include "engine/physics/RopeLimit.h"
 
+#include <algorithm>
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace zk::physics {
