@@ -31,6 +31,7 @@
 #include "game/human/PidPos.h"
 #include "game/human/PidRot.h"
 #include "game/human/RagdollJoint.h"
+#include "game/human/RagdollParts.h"
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
 #include "game/human/ZarvikEye2.h"
@@ -81,22 +82,7 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     weight = gameObject().GetComponentInChildren<SkinnedMeshWeight>(true);
     level_ = Registries::level;
 
-    ignoreCollisions.clear();
-    for (auto* ic : gameObject().GetComponentsInChildren<IgnoreCollision>(true)) {
-        ignoreCollisions.emplace_back(ic);
-        ic->SetEnabled(true);
-    }
-
-    joints.clear();
-    bodies.clear();
-    for (auto* j : gameObject().GetComponentsInChildren<RagdollJoint>(true)) {
-        j->Init();
-        if (j->rigidbody) {
-            j->rigidbody->SetMaxAngularVelocity(50);
-            bodies.emplace_back(j->rigidbody.get());
-        }
-        joints.emplace_back(j);
-    }
+    GatherRagdollParts(gameObject(), joints, bodies, ignoreCollisions);
     if (!rig) rig.Set(rig.name.empty() ? kDefaultRig : rig.name);
     if (!rig) zk::Log::Error(std::string("[ZarvikHuman.Init] no rig table ") + rig.name);
     rig_.Bind(rig.ptr, kRoleNames, joints);

@@ -23,6 +23,7 @@
 #include "game/human/IgnoreCollision.h"
 #include "game/human/PidPos.h"
 #include "game/human/RagdollJoint.h"
+#include "game/human/RagdollParts.h"
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/ZarvikEye2.h"
 #include "game/human/ZarvikHuman.h"
@@ -61,22 +62,7 @@ void ZarvikHumanSwing::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     ZarvikUnit::Init(owner, enemyOwner);
     level_ = Registries::level;
 
-    ignoreCollisions.clear();
-    for (auto* ic : gameObject().GetComponentsInChildren<IgnoreCollision>(true)) {
-        ignoreCollisions.emplace_back(ic);
-        ic->SetEnabled(true);
-    }
-
-    joints.clear();
-    bodies.clear();
-    for (auto* j : gameObject().GetComponentsInChildren<RagdollJoint>(true)) {
-        j->Init();
-        if (j->rigidbody) {
-            j->rigidbody->SetMaxAngularVelocity(50);
-            bodies.emplace_back(j->rigidbody.get());
-        }
-        joints.emplace_back(j);
-    }
+    GatherRagdollParts(gameObject(), joints, bodies, ignoreCollisions);
     // The same names as the walking swordsman's.
     zk::Asset<RigTable> rig;
     rig.Set(ZarvikHuman::kDefaultRig);
