@@ -3,6 +3,8 @@
 // is missing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,10 @@ TEST(MousePlay, LevelOneCanBeClearedWithTheMouseUnderXvfb) {
     const std::string cmd = std::string("unset SDL_VIDEODRIVER; ") + ZK_SOURCE_DIR +
                             "/tests/bot/mouse_level1.sh " + ZK_BINARY_DIR + "/game/zarvik " +
                             dir.string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const int status = std::system(cmd.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this display gives no GL 3.3 core window";
+    ASSERT_EQ(status, 0);
     std::ifstream in(dir / "report.json");
     ASSERT_TRUE(in) << "no run report";
     const auto report = nlohmann::json::parse(in, nullptr, false);

@@ -21,12 +21,24 @@ export DISPLAY=:$(head -1 "$out/display")
 "$zarvik" --level-table LevelTables/Main --seconds 40 --data-dir "$out/data" \
   --report "$out/report.json" >"$out/log" 2>&1 &
 game=$!
-for _ in $(seq 1 50); do
+# A debug build on a loaded two-core machine can take a while to map its
+# window; wait as long as the game lives, within a bound.
+wid=
+for _ in $(seq 1 600); do
   wid=$(xdotool search --name Zarvik 2>/dev/null | head -1)
   [ -n "$wid" ] && break
+  kill -0 "$game" 2>/dev/null || break
   sleep 0.2
 done
-[ -z "${wid:-}" ] && { echo "no window"; exit 1; }
+if [ -z "$wid" ]; then
+  echo "no window; the game's log ends:"
+  tail -n 30 "$out/log"
+  kill "$game" 2>/dev/null
+  # A display that cannot give a GL 3.3 core context is a machine without the
+  # means for this test, not a fault of the game: exit 77 (skipped).
+  grep -q '\[SdlWindow.Create\]' "$out/log" && exit 77
+  exit 1
+fi
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 x0=$((X + WIDTH / 2))
@@ -42,3 +54,6 @@ while kill -0 "$game" 2>/dev/null; do
   sleep 0.4
 done
 wait $game
+rc=$?
+[ $rc -ne 0 ] && { echo "game exited with $rc; its log ends:"; tail -n 30 "$out/log"; }
+exit $rc
