@@ -3,9 +3,9 @@
 // counter; in steady state it must be zero.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/AllocationCounter.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ void BM_FixedStep1000Components(benchmark::State& state) {
         ++steps;
     }
     state.counters["heap_allocs_per_step"] =
-        static_cast<double>((zk::Allocations() - before).total()) /
-        static_cast<double>(steps);
+        static_cast<double>((zk::Allocations() - before).total()) / static_cast<double>(steps);
 }
 BENCHMARK(BM_FixedStep1000Components);
 

@@ -8,7 +8,7 @@
 
 #include <float.h>
 
-typedef float float_t;   /* FLT_EVAL_METHOD 0 on every target we build */
+typedef float float_t; /* FLT_EVAL_METHOD 0 on every target we build */
 typedef double double_t;
 
 #define FP_NAN 0

@@ -76,8 +76,7 @@ public:
     /// Whole content of a resolved file; nothing (with `error` set) when it
     /// cannot be read or is larger than maxBytes.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file,
-                                               std::string& error,
-                                               size_t maxBytes = kMaxFileBytes);
+                                               std::string& error, size_t maxBytes = kMaxFileBytes);
 
 private:
     static void RegisterAny(std::type_index type, std::vector<std::string> extensions,

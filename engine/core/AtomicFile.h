@@ -15,8 +15,7 @@ class AtomicFile {
 public:
     /// Replaces `file` with `data`; false with `error` set when it failed
     /// (the old file is then untouched).
-    static bool Write(const std::filesystem::path& file, std::string_view data,
-                      std::string& error);
+    static bool Write(const std::filesystem::path& file, std::string_view data, std::string& error);
     /// Writes `data` to a new file `stem` + `suffix` that did not exist
     /// before (adding "-2", "-3"... until a name is free); returns that path,
     /// or an empty path with `error` set.

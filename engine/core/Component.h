@@ -86,22 +86,24 @@ private:
 /// .cpp includes GameObject.h: Ref<T> fields resolve through it (the macro
 /// checks).
 /// Register it in its library's registration function (RegistrationPass.h).
-#define ZK_COMPONENT(Type, BaseType)                                   \
-public:                                                                \
-    using Super = BaseType;                                            \
-    static const ::zk::ComponentType& StaticType();                    \
-    const ::zk::ComponentType& type() const override;                  \
-                                                                       \
+#define ZK_COMPONENT(Type, BaseType)                  \
+public:                                               \
+    using Super = BaseType;                           \
+    static const ::zk::ComponentType& StaticType();   \
+    const ::zk::ComponentType& type() const override; \
+                                                      \
 private:
 
 #define ZK_COMPONENT_IMPL(Type)                                                       \
     static_assert(::zk::detail::kIsComplete<::zk::GameObject>,                        \
-                  #Type "'s .cpp must include engine/core/GameObject.h");            \
+                  #Type "'s .cpp must include engine/core/GameObject.h");             \
     const ::zk::ComponentType& Type::StaticType() {                                   \
         static const ::zk::ComponentType& t = ::zk::ComponentType::Make<Type>(#Type); \
         return t;                                                                     \
     }                                                                                 \
-    const ::zk::ComponentType& Type::type() const { return StaticType(); }
+    const ::zk::ComponentType& Type::type() const {                                   \
+        return StaticType();                                                          \
+    }
 
 namespace zk::detail {
 // Ref<T> fields load and save through templates GameObject.h defines; a

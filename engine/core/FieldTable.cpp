@@ -121,8 +121,8 @@ int NestingDepth(std::string_view text) {
 
 bool Parse(std::string_view text, Json& out, std::string& error) {
     if (int depth = NestingDepth(text); depth > kMaxDepth) {
-        error = "nested " + std::to_string(depth) + " deep (at most " + std::to_string(kMaxDepth) +
-                ")";
+        error =
+            "nested " + std::to_string(depth) + " deep (at most " + std::to_string(kMaxDepth) + ")";
         return false;
     }
     out = Json::parse(text, nullptr, false);
@@ -249,13 +249,13 @@ bool FieldTable::IsRetired(std::string_view name) const {
 
 template <class T>
 void FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>>::Save(const T& v, Json& out,
-                                                                      SaveContext&) {
+                                                                     SaveContext&) {
     out = v;
 }
 
 template <class T>
 void FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>>::Load(T& v, const Json& in,
-                                                                      LoadContext& ctx) {
+                                                                     LoadContext& ctx) {
     using Limits = std::numeric_limits<T>;
     // JSON cannot write an infinite float and writes null instead (a joint's
     // unbreakable force): null keeps the field's value.
@@ -291,8 +291,7 @@ void FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>>::Load(T& v, const
             // 3.0 is a fine integer; 3.5 and 1e30 are not.
             double d = in.get<double>();
             // The bounds are powers of two (or exact), so the comparison is exact.
-            if (std::isfinite(d) && d == std::floor(d) &&
-                d >= static_cast<double>(Limits::min()) &&
+            if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(Limits::min()) &&
                 d < static_cast<double>(Limits::max()) + 1.0)
                 v = static_cast<T>(d);
             else

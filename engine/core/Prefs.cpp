@@ -16,9 +16,9 @@ using OrderedJson = nlohmann::ordered_json;
 
 struct Store {
     bool loaded = false;
-    bool writable = true;      // false after a read failure other than "no file"
+    bool writable = true;  // false after a read failure other than "no file"
     bool refusalLogged = false;
-    std::string loadedText;    // as read, for KeepLoadedCopy
+    std::string loadedText;  // as read, for KeepLoadedCopy
     OrderedJson strings = OrderedJson::object();
     OrderedJson ints = OrderedJson::object();
 };
@@ -180,8 +180,8 @@ std::string Prefs::KeepLoadedCopy(std::string_view reason) {
         Log::Error("[Prefs.KeepLoadedCopy] " + std::string(reason) + "; no copy could be kept (" +
                    error + ")");
     else
-        Log::Error("[Prefs.KeepLoadedCopy] " + std::string(reason) + "; the stored text is kept as " +
-                   kept);
+        Log::Error("[Prefs.KeepLoadedCopy] " + std::string(reason) +
+                   "; the stored text is kept as " + kept);
     s.loadedText.clear();  // one copy per load is enough
     return kept;
 }

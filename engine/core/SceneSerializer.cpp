@@ -163,9 +163,8 @@ GameObject* FindByPath(const std::string& path, const std::vector<GameObject*>& 
     std::string head = path.substr(0, slash);
     for (GameObject* r : roots)
         if (r->name() == head) {
-            Transform* t = slash == std::string::npos
-                               ? &r->transform()
-                               : r->transform().Find(path.substr(slash + 1));
+            Transform* t = slash == std::string::npos ? &r->transform()
+                                                      : r->transform().Find(path.substr(slash + 1));
             return t ? &t->gameObject() : nullptr;
         }
     return nullptr;

@@ -144,8 +144,10 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
         }
         for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
             uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % segments;
-            if (side > 0) idx.insert(idx.end(), {centre, b, a});
-            else idx.insert(idx.end(), {centre, a, b});
+            if (side > 0)
+                idx.insert(idx.end(), {centre, b, a});
+            else
+                idx.insert(idx.end(), {centre, a, b});
         }
     }
     return Build("Cylinder", pos, nor, uv, idx);

@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -23,9 +23,9 @@
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/creatures/ZarvikMissile.h"
 #include "game/creatures/ZarvikOilDrum.h"
-#include "game/levels/ZarvikJumpFloor.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikHumanSwing.h"
+#include "game/levels/ZarvikJumpFloor.h"
 
 namespace zarvik {
 

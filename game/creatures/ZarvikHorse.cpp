@@ -232,7 +232,8 @@ void ZarvikHorse::ManualFixedUpdate() {
         const Vector3 heading = toRot * Vector3::forward();
         if (move.IsMain(static_cast<int>(MoveEnum::Run)) && hipsBody && AnyHoofDown() &&
             Vector3::Dot(hipsBody->velocity(), heading) < trotSpeed * moveSpeed)
-            hipsBody->AddForce(heading * (pushAcceleration * moveSpeed), zk::ForceMode::Acceleration);
+            hipsBody->AddForce(heading * (pushAcceleration * moveSpeed),
+                               zk::ForceMode::Acceleration);
     }
     if (human) human->ManualFixedUpdate();
 }

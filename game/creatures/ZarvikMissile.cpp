@@ -24,8 +24,8 @@ void ZarvikMissile::FixedUpdate() {
         zk::Vector3 to = target->position() - body->position();
         if (to.sqrMagnitude() > 1e-10f) {
             zk::Quaternion want = zk::Quaternion::LookRotation(to, zk::Vector3::up());
-            body->AddTorque(pidRot_->ManualUpdate(body->rotation(), want,
-                                                  zk::Time::fixedDeltaTime(), 1));
+            body->AddTorque(
+                pidRot_->ManualUpdate(body->rotation(), want, zk::Time::fixedDeltaTime(), 1));
         }
     }
     if (useVelocity) return;

@@ -10,7 +10,7 @@
 namespace zarvik {
 
 struct EffectActionValue {
-    float delay = 0;  // s after the previous value's moment
+    float delay = 0;                  // s after the previous value's moment
     std::vector<std::string> action;  // names registered with EffectActions
     template <class V>
     void Fields(V& v) {

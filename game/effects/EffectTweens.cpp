@@ -103,8 +103,10 @@ bool EffectColor::ManualUpdate(float dt) {
 void EffectMove::Init(float initTime) {
     EffectBase::Init(initTime);
     if (!target) return;
-    if (initAction == InitAction::SetWorldPos) target->SetPosition(initPos);
-    else if (initAction == InitAction::SetLocalPos) target->SetLocalPosition(initPos);
+    if (initAction == InitAction::SetWorldPos)
+        target->SetPosition(initPos);
+    else if (initAction == InitAction::SetLocalPos)
+        target->SetLocalPosition(initPos);
     originalPos = setWorld ? target->position() : target->localPosition();
 }
 
@@ -189,7 +191,9 @@ bool EffectScale::ManualUpdate(float dt) {
     return WalkSegments(
         time, values.size(), originalScale, Delays(values), Durations(values), Eases(values),
         [&](size_t i) { return values[i].scale; },
-        [&](const Vector3& from, const Vector3& to, float t) { SetScale(LerpUnclamped(from, to, t)); });
+        [&](const Vector3& from, const Vector3& to, float t) {
+            SetScale(LerpUnclamped(from, to, t));
+        });
 }
 
 // --- shake ---

@@ -57,7 +57,8 @@ TEST_F(DressingTools, RibbonAlongAPolyline) {
     const auto& t = m.GetTriangles(0);
     int facing = 0;
     for (size_t i = 0; i < t.size(); i += 3) {
-        const Vector3 a = m.vertices()[t[i]], b = m.vertices()[t[i + 1]], c = m.vertices()[t[i + 2]];
+        const Vector3 a = m.vertices()[t[i]], b = m.vertices()[t[i + 1]],
+                      c = m.vertices()[t[i + 2]];
         const float z = Vector3::Cross(b - a, c - a).z;
         EXPECT_GE(z, 0) << "triangle " << i / 3;
         facing += z > 0;

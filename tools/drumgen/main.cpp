@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+        out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                  std::streamsize(file.bytes.size()));
         if (!out) {
             std::fprintf(stderr, "drumgen: cannot write %s\n", path.string().c_str());
             return 1;

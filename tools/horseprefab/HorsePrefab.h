@@ -19,9 +19,9 @@ struct HorseOptions {
     std::string bodyMesh = "Characters/Horse";  // empty: no body drawn
     std::string material = "Materials/Horse";
     std::string rig = "Characters/HorseRig";
-    float drag = 1.5f;         ///< linear drag of every body, per second
+    float drag = 1.5f;          ///< linear drag of every body, per second
     float angularDrag = 30.0f;  ///< angular drag of every body, per second: the trot's
-                               ///< alternating hooves would set the barrel swaying
+                                ///< alternating hooves would set the barrel swaying
 };
 
 zk::GameObject* BuildHorse(zk::World& world, const std::vector<humanprefab::RigBone>& rig,

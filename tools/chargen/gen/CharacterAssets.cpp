@@ -7,12 +7,12 @@
 #include "tools/chargen/gen/BodyRegions.h"
 #include "tools/chargen/gen/DinosaurRig.h"
 #include "tools/chargen/gen/GlbBuilder.h"
+#include "tools/chargen/gen/GorillaRigTable.h"
 #include "tools/chargen/gen/HorseBody.h"
 #include "tools/chargen/gen/HorseRig.h"
 #include "tools/chargen/gen/HorseRigTable.h"
 #include "tools/chargen/gen/HumanBody.h"
 #include "tools/chargen/gen/HumanRig.h"
-#include "tools/chargen/gen/GorillaRigTable.h"
 #include "tools/chargen/gen/HumanRigTable.h"
 #include "tools/chargen/gen/PropMeshes.h"
 
@@ -87,11 +87,9 @@ std::vector<uint8_t> BuildDinosaurGlb() {
     const int wound = glb.AddMaterial("Wound", {0.55f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.5f);
     const int white = glb.AddMaterial("EyeWhite", {0.97f, 0.97f, 0.95f, 1.0f}, 0.0f, 0.3f);
     const int black = glb.AddMaterial("EyePupil", {0.03f, 0.03f, 0.04f, 1.0f}, 0.0f, 0.2f);
-    return WriteSkinned(glb, "Dinosaur", BuildDinosaurRig(),
-                        {{&m.body.skin, skin},
-                         {&m.body.wounds, wound},
-                         {&m.eyeWhites, white},
-                         {&m.pupils, black}});
+    return WriteSkinned(
+        glb, "Dinosaur", BuildDinosaurRig(),
+        {{&m.body.skin, skin}, {&m.body.wounds, wound}, {&m.eyeWhites, white}, {&m.pupils, black}});
 }
 
 std::vector<uint8_t> BuildHorseGlb() {
@@ -147,7 +145,6 @@ static std::vector<uint8_t> BuildEyePartGlb(const MeshData& part, const std::str
 std::string BuildRegionTableJson() {
     return RegionTableJson(kBodyRegions);
 }
-
 
 std::vector<GeneratedFile> GenerateCharacterAssets() {
     const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "tools/chargen/gen/DinosaurRig.h"
 #include "tools/chargen/gen/BodyBuild.h"
+#include "tools/chargen/gen/DinosaurRig.h"
 
 namespace chargen {
 namespace {

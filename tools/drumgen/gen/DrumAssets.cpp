@@ -71,12 +71,14 @@ Json Vec(const Vector3& v) {
 
 Json Particle(const char* name, Json main, Json emission, Json shape, Json size, Json color,
               const char* material, int renderMode = 0) {
-    Json ps = {{"type", "ParticleSystem"}, {"main", std::move(main)},
-               {"emission", std::move(emission)}, {"shape", std::move(shape)}};
+    Json ps = {{"type", "ParticleSystem"},
+               {"main", std::move(main)},
+               {"emission", std::move(emission)},
+               {"shape", std::move(shape)}};
     if (!size.is_null()) ps["sizeOverLifetime"] = std::move(size);
     if (!color.is_null()) ps["colorOverLifetime"] = std::move(color);
-    Json renderer = {{"type", "ParticleSystemRenderer"}, {"materials", {material}},
-                     {"renderMode", renderMode}};
+    Json renderer = {
+        {"type", "ParticleSystemRenderer"}, {"materials", {material}}, {"renderMode", renderMode}};
     if (renderMode == 1) {
         renderer["lengthScale"] = 1.0;
         renderer["velocityScale"] = 0.04;
@@ -90,7 +92,9 @@ Json Range(double lo, double hi) {
 Json Burst(int count) {
     return {{"enabled", true},
             {"rateOverTime", 0},
-            {"bursts", Json::array({{{"time", 0}, {"minCount", count}, {"maxCount", count}, {"cycleCount", 1}}})}};
+            {"bursts",
+             Json::array(
+                 {{{"time", 0}, {"minCount", count}, {"maxCount", count}, {"cycleCount", 1}}})}};
 }
 
 /// The pooled fire burst: a white-hot core, rolling fireballs, sparks, dark
@@ -99,19 +103,26 @@ Json Burst(int count) {
 Json ExplosionPrefab() {
     auto main = [](double duration, Json lifetime, Json speed, Json size, Json c1, Json c2,
                    double gravity, double drag, int maxParticles) {
-        return Json{{"duration", duration}, {"loop", false}, {"startLifetime", std::move(lifetime)},
-                    {"startSpeed", std::move(speed)}, {"startSize", std::move(size)},
-                    {"startRotation", Range(0, 360)}, {"startColor", std::move(c1)},
-                    {"startColor2", std::move(c2)}, {"randomColor", true},
-                    {"gravityModifier", gravity}, {"drag", drag}, {"simulationSpace", 1},
-                    {"playOnAwake", true}, {"maxParticles", maxParticles}};
+        return Json{{"duration", duration},
+                    {"loop", false},
+                    {"startLifetime", std::move(lifetime)},
+                    {"startSpeed", std::move(speed)},
+                    {"startSize", std::move(size)},
+                    {"startRotation", Range(0, 360)},
+                    {"startColor", std::move(c1)},
+                    {"startColor2", std::move(c2)},
+                    {"randomColor", true},
+                    {"gravityModifier", gravity},
+                    {"drag", drag},
+                    {"simulationSpace", 1},
+                    {"playOnAwake", true},
+                    {"maxParticles", maxParticles}};
     };
     Json smokeMain = main(0.3, Range(1.3, 2.4), Range(0.8, 2.4), Range(0.9, 1.6),
                           {0.16, 0.14, 0.13, 0.85}, {0.32, 0.29, 0.27, 0.7}, -0.12, 1.2, 64);
     smokeMain["startDelay"] = Range(0.05, 0.12);
     smokeMain["stopAction"] = 1;
-    Json smoke = Particle("Smoke", smokeMain, Burst(16),
-                          {{"shapeType", 0}, {"radius", 0.45}},
+    Json smoke = Particle("Smoke", smokeMain, Burst(16), {{"shapeType", 0}, {"radius", 0.45}},
                           {{"enabled", true}, {"start", 0.6}, {"end", 2.8}},
                           {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {1, 1, 1, 0}}},
                           "Materials/ExplosionSmoke");
@@ -120,35 +131,36 @@ Json ExplosionPrefab() {
                                 {"clip", "sounds/explosion_1"},
                                 {"volume", 1.0},
                                 {"playOnAwake", true}});
-    Json core = Particle(
-        "Core", main(0.1, Range(0.12, 0.22), Range(0.3, 1.2), Range(2.2, 3.2), {1, 0.97, 0.8, 1},
-                     {1, 0.85, 0.5, 1}, 0, 0, 16),
-        Burst(5), {{"shapeType", 0}, {"radius", 0.15}},
-        {{"enabled", true}, {"start", 0.6}, {"end", 1.4}},
-        {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {1, 0.6, 0.2, 0}}},
-        "Materials/ExplosionGlow");
-    Json fire = Particle(
-        "Fire", main(0.15, Range(0.4, 0.9), Range(2.5, 7.0), Range(0.8, 1.6), {1, 0.82, 0.35, 1},
-                     {1, 0.42, 0.08, 1}, -0.3, 3.0, 96),
-        Burst(64), {{"shapeType", 2}, {"radius", 0.3}},
-        {{"enabled", true}, {"start", 0.5}, {"end", 1.9}},
-        {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.35, 0.06, 0.03, 0}}},
-        "Materials/ExplosionFire");
+    Json core = Particle("Core",
+                         main(0.1, Range(0.12, 0.22), Range(0.3, 1.2), Range(2.2, 3.2),
+                              {1, 0.97, 0.8, 1}, {1, 0.85, 0.5, 1}, 0, 0, 16),
+                         Burst(5), {{"shapeType", 0}, {"radius", 0.15}},
+                         {{"enabled", true}, {"start", 0.6}, {"end", 1.4}},
+                         {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {1, 0.6, 0.2, 0}}},
+                         "Materials/ExplosionGlow");
+    Json fire =
+        Particle("Fire",
+                 main(0.15, Range(0.4, 0.9), Range(2.5, 7.0), Range(0.8, 1.6), {1, 0.82, 0.35, 1},
+                      {1, 0.42, 0.08, 1}, -0.3, 3.0, 96),
+                 Burst(64), {{"shapeType", 2}, {"radius", 0.3}},
+                 {{"enabled", true}, {"start", 0.5}, {"end", 1.9}},
+                 {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.35, 0.06, 0.03, 0}}},
+                 "Materials/ExplosionFire");
     fire["rotation"] = Json::array({-90, 0, 0});  // the hemisphere opens upward
-    Json sparks = Particle(
-        "Sparks", main(0.1, Range(0.4, 0.9), Range(7.0, 14.0), Range(0.03, 0.07), {1, 0.8, 0.35, 1},
-                       {1, 0.55, 0.15, 1}, 1.0, 0.6, 64),
-        Burst(40), {{"shapeType", 0}, {"radius", 0.2}},
-        {{"enabled", true}, {"start", 1}, {"end", 0.4}}, nullptr, "Materials/ExplosionSpark", 1);
+    Json sparks = Particle("Sparks",
+                           main(0.1, Range(0.4, 0.9), Range(7.0, 14.0), Range(0.03, 0.07),
+                                {1, 0.8, 0.35, 1}, {1, 0.55, 0.15, 1}, 1.0, 0.6, 64),
+                           Burst(40), {{"shapeType", 0}, {"radius", 0.2}},
+                           {{"enabled", true}, {"start", 1}, {"end", 0.4}}, nullptr,
+                           "Materials/ExplosionSpark", 1);
     Json flash = {{"name", "Flash"},
                   {"position", Json::array({0, 0.6, 0})},
-                  {"components",
-                   Json::array({{{"type", "Light"},
-                                 {"lightType", 2},
-                                 {"color", {1, 0.62, 0.28, 1}},
-                                 {"intensity", 1.6},
-                                 {"range", 6}},
-                                {{"type", "ZarvikLight"}, {"duration", 0.2}}})}};
+                  {"components", Json::array({{{"type", "Light"},
+                                               {"lightType", 2},
+                                               {"color", {1, 0.62, 0.28, 1}},
+                                               {"intensity", 1.6},
+                                               {"range", 6}},
+                                              {{"type", "ZarvikLight"}, {"duration", 0.2}}})}};
     fx["children"] = Json::array({core, fire, sparks, flash});
     return fx;
 }
@@ -184,9 +196,13 @@ Json DrumPrefab(const std::vector<Piece>& pieces) {
             {{"name", name},
              {"position", Vec({p.centre[0], p.centre[1], p.centre[2]})},
              {"components",
-              Json::array({{{"type", "Rigidbody"}, {"mass", 1.2}, {"angularDrag", 0.4}, {"maxAngularVelocity", 30}},
+              Json::array({{{"type", "Rigidbody"},
+                            {"mass", 1.2},
+                            {"angularDrag", 0.4},
+                            {"maxAngularVelocity", 30}},
                            {{"type", "MeshCollider"}, {"convex", true}, {"points", points}},
-                           {{"type", "MeshFilter"}, {"mesh", "Meshes/OilDrumPiece_" + std::to_string(i + 1)}},
+                           {{"type", "MeshFilter"},
+                            {"mesh", "Meshes/OilDrumPiece_" + std::to_string(i + 1)}},
                            {{"type", "MeshRenderer"}, {"materials", {"Materials/OilDrum"}}}})}});
     }
     Json root = {{"name", "Root"},
@@ -206,18 +222,21 @@ Json DrumPrefab(const std::vector<Piece>& pieces) {
                                MeshPart("Band", "Builtin/Cylinder", "Materials/OilDrumBand",
                                         {0, 0.44f, 0}, {0.591f, 0.12f, 0.591f})})}};
     return {{"name", "ZarvikOilDrum"},
-            {"components",
-             Json::array({{{"type", "Rigidbody"}, {"mass", 15}, {"angularDrag", 0.5}, {"maxAngularVelocity", 25}},
-                          {{"type", "ZarvikOilDrum"},
-                           {"root", "Root"},
-                           {"brokenRoot", "Broken"},
-                           {"explosionImpulse", 45},
-                           {"playerExplosionImpulse", 30},
-                           {"enemyExplosionImpulse", 12},
-                           {"useAfterPlayerTouchExplosion", true},
-                           {"afterPlayerTouchExplosion", 6},
-                           {"colliders", Json::array({"Root"})}}})},
-            {"children", Json::array({root, {{"name", "Broken"}, {"active", false}, {"children", broken}}})}};
+            {"components", Json::array({{{"type", "Rigidbody"},
+                                         {"mass", 15},
+                                         {"angularDrag", 0.5},
+                                         {"maxAngularVelocity", 25}},
+                                        {{"type", "ZarvikOilDrum"},
+                                         {"root", "Root"},
+                                         {"brokenRoot", "Broken"},
+                                         {"explosionImpulse", 45},
+                                         {"playerExplosionImpulse", 30},
+                                         {"enemyExplosionImpulse", 12},
+                                         {"useAfterPlayerTouchExplosion", true},
+                                         {"afterPlayerTouchExplosion", 6},
+                                         {"colliders", Json::array({"Root"})}}})},
+            {"children",
+             Json::array({root, {{"name", "Broken"}, {"active", false}, {"children", broken}}})}};
 }
 
 /// A homing missile: thrust, homing and a warhead that bursts like a drum.
@@ -236,33 +255,48 @@ Json ThrownDrumPrefab() {
 }
 
 Json MissilePrefab() {
-    Json flame = Particle(
-        "Exhaust",
-        {{"duration", 1}, {"loop", true}, {"startLifetime", Range(0.15, 0.3)},
-         {"startSpeed", Range(1.5, 3)}, {"startSize", Range(0.12, 0.22)},
-         {"startColor", {1, 0.8, 0.35, 1}}, {"startColor2", {1, 0.45, 0.1, 1}}, {"randomColor", true},
-         {"simulationSpace", 1}, {"playOnAwake", true}, {"maxParticles", 64}},
-        {{"enabled", true}, {"rateOverTime", 90}}, {{"shapeType", 4}, {"angle", 8}, {"radius", 0.03}},
-        {{"enabled", true}, {"start", 1}, {"end", 0.2}},
-        {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.6, 0.1, 0.05, 0}}},
-        "Materials/ExplosionFire");
+    Json flame =
+        Particle("Exhaust",
+                 {{"duration", 1},
+                  {"loop", true},
+                  {"startLifetime", Range(0.15, 0.3)},
+                  {"startSpeed", Range(1.5, 3)},
+                  {"startSize", Range(0.12, 0.22)},
+                  {"startColor", {1, 0.8, 0.35, 1}},
+                  {"startColor2", {1, 0.45, 0.1, 1}},
+                  {"randomColor", true},
+                  {"simulationSpace", 1},
+                  {"playOnAwake", true},
+                  {"maxParticles", 64}},
+                 {{"enabled", true}, {"rateOverTime", 90}},
+                 {{"shapeType", 4}, {"angle", 8}, {"radius", 0.03}},
+                 {{"enabled", true}, {"start", 1}, {"end", 0.2}},
+                 {{"enabled", true}, {"start", {1, 1, 1, 1}}, {"end", {0.6, 0.1, 0.05, 0}}},
+                 "Materials/ExplosionFire");
     flame["position"] = Json::array({0, 0, -0.38});
     flame["rotation"] = Json::array({0, 180, 0});  // the cone blows backward
     Json body = {{"name", "Body"},
-                 {"components", Json::array({{{"type", "CapsuleCollider"}, {"radius", 0.09}, {"height", 0.78}, {"direction", 2}}})},
+                 {"components", Json::array({{{"type", "CapsuleCollider"},
+                                              {"radius", 0.09},
+                                              {"height", 0.78},
+                                              {"direction", 2}}})},
                  {"children",
-                  Json::array({MeshPart("Hull", "Builtin/Cylinder", "Materials/MissileBody", {0, 0, 0},
-                                        {0.18f, 0.56f, 0.18f}, Json::array({90, 0, 0})),
-                               MeshPart("Nose", "Builtin/Sphere", "Materials/MissileNose", {0, 0, 0.28f},
-                                        {0.18f, 0.18f, 0.3f}),
-                               MeshPart("FinA", "Builtin/Cube", "Materials/MissileNose", {0, 0, -0.24f},
-                                        {0.4f, 0.02f, 0.14f}),
-                               MeshPart("FinB", "Builtin/Cube", "Materials/MissileNose", {0, 0, -0.24f},
-                                        {0.02f, 0.4f, 0.14f}),
+                  Json::array({MeshPart("Hull", "Builtin/Cylinder", "Materials/MissileBody",
+                                        {0, 0, 0}, {0.18f, 0.56f, 0.18f}, Json::array({90, 0, 0})),
+                               MeshPart("Nose", "Builtin/Sphere", "Materials/MissileNose",
+                                        {0, 0, 0.28f}, {0.18f, 0.18f, 0.3f}),
+                               MeshPart("FinA", "Builtin/Cube", "Materials/MissileNose",
+                                        {0, 0, -0.24f}, {0.4f, 0.02f, 0.14f}),
+                               MeshPart("FinB", "Builtin/Cube", "Materials/MissileNose",
+                                        {0, 0, -0.24f}, {0.02f, 0.4f, 0.14f}),
                                flame})}};
     return {{"name", "ZarvikMissile"},
             {"components",
-             Json::array({{{"type", "Rigidbody"}, {"mass", 1}, {"drag", 0.9}, {"angularDrag", 3}, {"maxAngularVelocity", 2.2}},
+             Json::array({{{"type", "Rigidbody"},
+                           {"mass", 1},
+                           {"drag", 0.9},
+                           {"angularDrag", 3},
+                           {"maxAngularVelocity", 2.2}},
                           {{"type", "PidRot"}, {"settings", {{"kp", 4}, {"ki", 0}, {"kd", 0.8}}}},
                           {{"type", "ZarvikMissile"}, {"force", 6}},
                           {{"type", "ZarvikOilDrum"},
@@ -316,8 +350,10 @@ std::shared_ptr<zk::Mesh> DrumMesh() {
         }
         for (uint32_t k = 0; k < uint32_t(kSegments); ++k) {
             uint32_t a = centre + 1 + k, b = centre + 1 + (k + 1) % kSegments;
-            if (end == 0) idx.insert(idx.end(), {centre, a, b});
-            else idx.insert(idx.end(), {centre, b, a});
+            if (end == 0)
+                idx.insert(idx.end(), {centre, a, b});
+            else
+                idx.insert(idx.end(), {centre, b, a});
         }
     }
     auto mesh = std::make_shared<zk::Mesh>();
@@ -366,11 +402,16 @@ std::vector<GeneratedFile> GenerateDrumAssets() {
         out.push_back({"Meshes/OilDrumPiece_" + std::to_string(i + 1) + ".obj",
                        Bytes(zarvik::ObjFileWriter::ToText(*pieces[i].mesh, 0))});
     out.push_back({"Textures/SoftPuff.png", PuffTexture(64, 1.6f)});
-    out.push_back({"Materials/OilDrum.json", Bytes(Material("Lit", {0.72, 0.1, 0.07, 1}, nullptr))});
-    out.push_back({"Materials/OilDrumBand.json", Bytes(Material("Lit", {0.95, 0.72, 0.12, 1}, nullptr))});
-    out.push_back({"Materials/OilDrumLid.json", Bytes(Material("Lit", {0.28, 0.05, 0.04, 1}, nullptr))});
-    out.push_back({"Materials/MissileBody.json", Bytes(Material("Lit", {0.88, 0.88, 0.84, 1}, nullptr))});
-    out.push_back({"Materials/MissileNose.json", Bytes(Material("Lit", {0.8, 0.12, 0.08, 1}, nullptr))});
+    out.push_back(
+        {"Materials/OilDrum.json", Bytes(Material("Lit", {0.72, 0.1, 0.07, 1}, nullptr))});
+    out.push_back(
+        {"Materials/OilDrumBand.json", Bytes(Material("Lit", {0.95, 0.72, 0.12, 1}, nullptr))});
+    out.push_back(
+        {"Materials/OilDrumLid.json", Bytes(Material("Lit", {0.28, 0.05, 0.04, 1}, nullptr))});
+    out.push_back(
+        {"Materials/MissileBody.json", Bytes(Material("Lit", {0.88, 0.88, 0.84, 1}, nullptr))});
+    out.push_back(
+        {"Materials/MissileNose.json", Bytes(Material("Lit", {0.8, 0.12, 0.08, 1}, nullptr))});
     // Fire is alpha-blended so it keeps its colour over a bright floor; only
     // the core glows additively.
     out.push_back({"Materials/ExplosionFire.json",
@@ -379,7 +420,8 @@ std::vector<GeneratedFile> GenerateDrumAssets() {
                    Bytes(Material("Particles/Additive", {1, 1, 1, 1}, "Textures/SoftPuff"))});
     out.push_back({"Materials/ExplosionSmoke.json",
                    Bytes(Material("Particles", {1, 1, 1, 1}, "Textures/SoftPuff"))});
-    out.push_back({"Materials/ExplosionSpark.json", Bytes(Material("Particles/Additive", {1, 1, 1, 1}, nullptr))});
+    out.push_back({"Materials/ExplosionSpark.json",
+                   Bytes(Material("Particles/Additive", {1, 1, 1, 1}, nullptr))});
     out.push_back({"Prefabs/ZarvikOilDrum.json", Bytes(DrumPrefab(pieces))});
     out.push_back({"Prefabs/ZarvikOilDrumThrown.json", Bytes(ThrownDrumPrefab())});
     out.push_back({"Prefabs/ZarvikMissile.json", Bytes(MissilePrefab())});

@@ -332,12 +332,9 @@ std::vector<GeneratedSound> GenerateSoundLibrary() {
         int variants;
         zk::WavData (*make)(int);
     };
-    const Family families[] = {{"throw_blade", 4, ThrowBlade},
-                               {"walk", 4, Walk},
-                               {"cut_body", 3, CutBody},
-                               {"human_killed", 3, HumanKilled},
-                               {"clear_level", 3, ClearLevel},
-                               {"explosion", 2, Explosion}};
+    const Family families[] = {{"throw_blade", 4, ThrowBlade}, {"walk", 4, Walk},
+                               {"cut_body", 3, CutBody},       {"human_killed", 3, HumanKilled},
+                               {"clear_level", 3, ClearLevel}, {"explosion", 2, Explosion}};
     std::vector<GeneratedSound> out;
     for (const Family& family : families) {
         for (int v = 1; v <= family.variants; ++v) {
