@@ -57,12 +57,8 @@ std::shared_ptr<Material> LoadMaterialJson(const Json& doc, const std::string& n
         return nullptr;
     }
     std::shared_ptr<Shader> shader;
-    if (auto it = doc.find("shader"); it != doc.end() && it->is_string()) {
-        shader = Shader::Find(it->get<std::string>());
-        if (!shader)
-            Log::Warn("[Material.Load] " + name + ": unknown shader " + it->get<std::string>() +
-                      ", using Lit");
-    }
+    if (auto it = doc.find("shader"); it != doc.end() && it->is_string())
+        shader = Shader::FindOrDefault(it->get<std::string>());
     auto m = std::make_shared<Material>(shader);
     m->name = name;
     Color c;
@@ -532,6 +528,7 @@ void RegisterRenderAssetLoaders() {
             return t;
         });
     Assets::RegisterLoader<Mesh>({".glb"}, LoadGlbMesh);
+    Assets::RegisterLoader<Shader>({".glsl"}, Shader::LoadFile);
 }
 
 }  // namespace zk

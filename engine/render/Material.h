@@ -44,6 +44,8 @@ public:
     Color GetColor(const std::string& n) const;
     void SetVector(const std::string& n, const Vector4& v) { properties.SetVector(n, v); }
     Vector4 GetVector(const std::string& n) const { return properties.GetVector(n); }
+    void SetMatrix(const std::string& n, const Matrix4x4& m) { properties.SetMatrix(n, m); }
+    Matrix4x4 GetMatrix(const std::string& n) const { return properties.GetMatrix(n); }
     void SetTexture(const std::string& n, std::shared_ptr<Texture> t) {
         properties.SetTexture(n, std::move(t));
     }
@@ -55,7 +57,8 @@ public:
     Vector2 GetTextureScale(const std::string& n) const;
     void SetTextureScale(const std::string& n, const Vector2& s);
     bool HasProperty(const std::string& n) const {
-        return properties.HasFloat(n) || properties.HasVector(n) || properties.HasTexture(n);
+        return properties.HasFloat(n) || properties.HasVector(n) || properties.HasMatrix(n) ||
+               properties.HasTexture(n);
     }
 
     /// Draw order; -1 takes the shader's.
@@ -76,6 +79,7 @@ public:
     void SetInt(const std::string& n, int v) { properties.SetInt(n, v); }
     void SetColor(const std::string& n, const Color& c) { properties.SetColor(n, c); }
     void SetVector(const std::string& n, const Vector4& v) { properties.SetVector(n, v); }
+    void SetMatrix(const std::string& n, const Matrix4x4& m) { properties.SetMatrix(n, m); }
     void SetTexture(const std::string& n, std::shared_ptr<Texture> t) {
         properties.SetTexture(n, std::move(t));
     }

@@ -18,6 +18,11 @@ Vector4 MaterialProperties::GetVector(const std::string& name, const Vector4& fa
     return it == vectors_.end() ? fallback : it->second;
 }
 
+Matrix4x4 MaterialProperties::GetMatrix(const std::string& name) const {
+    auto it = matrices_.find(Canonical(name));
+    return it == matrices_.end() ? Matrix4x4::identity() : it->second;
+}
+
 std::shared_ptr<Texture> MaterialProperties::GetTexture(const std::string& name) const {
     auto it = textures_.find(Canonical(name));
     return it == textures_.end() ? nullptr : it->second;

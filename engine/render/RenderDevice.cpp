@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/CustomProgramCache.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
@@ -321,6 +322,7 @@ struct SkinnedCopy {
 struct RenderDevice::Impl {
     std::map<int, std::unique_ptr<GlProgram>> lit, unlit, depth;
     GlProgram sky, ui, skinFeedback, antiAlias;
+    CustomProgramCache custom;
     uint64_t context = 0;   // the context this device was initialised in
     bool feedback = false;  // transform feedback skinning available
     bool skinOnce = true;
@@ -342,14 +344,19 @@ struct RenderDevice::Impl {
     std::vector<const Material*> materials;
     PassState pass;
 
-    GlProgram* Program(std::map<int, std::unique_ptr<GlProgram>>& cache, const char* fragment,
-                       const char* label, int variant) {
-        auto it = cache.find(variant);
-        if (it != cache.end()) return it->second.get();
+    static std::string Defines(int variant) {
         std::string defines;
         if (variant & kSkinned) defines += "#define SKINNED\n";
         if (variant & kVertexColor) defines += "#define VERTEX_COLOR\n";
         if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        return defines;
+    }
+
+    GlProgram* Program(std::map<int, std::unique_ptr<GlProgram>>& cache, const char* fragment,
+                       const char* label, int variant) {
+        auto it = cache.find(variant);
+        if (it != cache.end()) return it->second.get();
+        const std::string defines = Defines(variant);
         auto p = std::make_unique<GlProgram>();
         if (!p->Build(label, ShaderSources::kMeshVertex, fragment, defines)) p.reset();
         GlProgram* raw = p.get();
@@ -661,10 +668,15 @@ struct RenderDevice::Impl {
     void Draw(const Entry& e, const FrameUniforms& f) {
         const DrawItem& item = *e.item;
         const Shader& s = *item.material->shader();
-        const bool isLit = s.family == ShaderFamily::Lit;
-        GlProgram* p = isLit
-                           ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
-                           : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
+        // A custom shader that does not compile draws as Lit.
+        GlProgram* customProgram = s.family == ShaderFamily::Custom
+                                       ? custom.Get(s, e.variant & 7, Defines(e.variant & 7))
+                                       : nullptr;
+        const bool isLit = s.family == ShaderFamily::Lit || s.family == ShaderFamily::Custom;
+        GlProgram* p =
+            customProgram ? customProgram
+            : isLit       ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
+                          : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
         if (!p) return;
         const bool programChanged = p != pass.program;
         if (programChanged) {
@@ -679,6 +691,8 @@ struct RenderDevice::Impl {
         if (programChanged || item.material != pass.material || item.overrides != pass.overrides) {
             if (&s != pass.shader) ApplyRenderState(s);
             SetMaterialUniforms(*p, *item.material, item.overrides);
+            if (customProgram)  // units 0 and 1 hold the main texture and the shadow map
+                CustomProgramCache::SetInputs(*p, *item.material, item.overrides, 2);
             pass.material = item.material;
             pass.overrides = item.overrides;
             pass.shader = &s;

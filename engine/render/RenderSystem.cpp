@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
@@ -127,6 +128,28 @@ void RenderSystem::RenderCamera(Camera& camera) {
     RenderTexture* target = camera.targetTexture ? camera.targetTexture.get() : frame_.get();
     if (!target) return;
     RenderCameraInto(camera, *target);
+}
+
+bool RenderSystem::DrawMeshNow(Mesh& mesh, Material& material, const Matrix4x4& model,
+                               RenderTexture& target, const Color& clear) {
+    if (!device_) return false;
+    window_->MakeCurrent();
+    ViewData view;
+    view.width = target.width();
+    view.height = target.height();
+    view.clear = ClearMode::SolidColor;
+    view.background = clear;
+    view.target = &target;
+    std::vector<DrawItem> items(static_cast<size_t>(std::max(mesh.subMeshCount(), 1)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].mesh = &mesh;
+        items[i].submesh = static_cast<int>(i);
+        items[i].material = &material;
+        items[i].model = model;
+        items[i].castShadows = false;
+    }
+    device_->RenderView(view, EnvironmentData{}, items);
+    return true;
 }
 
 void RenderSystem::OnPostLateUpdate() {

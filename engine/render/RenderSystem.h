@@ -20,6 +20,8 @@
 namespace zk {
 
 class Camera;
+class Material;
+class Mesh;
 class Window;
 
 class RenderSystem final : public WorldSystem {
@@ -51,6 +53,12 @@ public:
     bool lazy() const { return lazy_; }
     /// Renders one camera now into its targetTexture (or the frame target).
     void RenderCamera(Camera& camera);
+    /// Draws one mesh now into target, cleared to `clear` first, with no
+    /// camera or lights (identity view and projection): for passes whose
+    /// shader places the vertices itself, such as painting into a texture.
+    /// False without GL.
+    bool DrawMeshNow(Mesh& mesh, Material& material, const Matrix4x4& model, RenderTexture& target,
+                     const Color& clear);
 
     // --- screenshots ---
     /// Writes the next frame to path once it is drawn.

@@ -1,8 +1,12 @@
 #pragma once
-// Shaders are built in and found by name, as materials and game code name
-// them. A Shader is the description the render device needs to pick and set
-// up a GL program: which program family, blending, culling, depth writes,
-// whether vertex colours tint the surface, and the default draw order.
+// Shaders are found by name, as materials and game code name them: the
+// built-in ones, then custom ones from GLSL assets ("Shaders/<name>.glsl",
+// e.g. assets/Shaders/MeshPaint/MeshPaint.glsl). A Shader is the description
+// the render device needs to pick and set up a GL program: which program
+// family, blending, culling, depth writes, whether vertex colours tint the
+// surface, and the default draw order; a custom one also carries its source.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@ enum class ShaderFamily {
     Lit,     ///< sun, point lights, ambient, shadows, fog
     Unlit,   ///< colour x texture (x vertex colour), fog
     Skybox,  ///< drawn behind everything from the view direction
+    Custom,  ///< the shader's own GLSL, given the material's inputs by name
 };
 
 enum class BlendMode { Opaque, AlphaBlend, Additive };
@@ -30,12 +35,31 @@ public:
     /// Default draw order: 2000 opaque, 2450 alpha-tested, 3000 transparent.
     int renderQueue = 2000;
 
-    /// The built-in shader of that name, or null when there is none.
+    // --- custom shaders ---
+    /// GLSL without a version line: compiled once per stage with VERTEX or
+    /// FRAGMENT defined. Without a VERTEX section the standard mesh vertex
+    /// stage is used (vWorldPos, vWorldNormal, vUv, vColor).
+    std::string source;
+    bool customVertex = false;
+    /// Tells apart two loads of one name (the render device caches by it).
+    uint64_t sourceId = 0;
+
+    /// The built-in shader of that name, else the custom one from its asset,
+    /// else null.
     static std::shared_ptr<Shader> Find(const std::string& name);
-    /// Every name Find accepts.
+    /// Find, or Default() with a warning logged once per unknown name.
+    static std::shared_ptr<Shader> FindOrDefault(const std::string& name);
+    /// The built-in names (custom ones are whatever assets exist).
     static std::vector<std::string> Names();
     /// "Lit": what a material without a known shader falls back to.
     static std::shared_ptr<Shader> Default();
+    /// A custom shader from its text. Lines starting "//!" set its render
+    /// state: queue=N, blend=opaque|alpha|additive, cull=back|front|off,
+    /// zwrite=on|off, shadows=on|off, vertexColors=on|off.
+    static std::shared_ptr<Shader> FromSource(const std::string& name, const std::string& text);
+    /// The asset loader for ".glsl" files.
+    static std::shared_ptr<Shader> LoadFile(const std::filesystem::path& file,
+                                            const std::string& assetName);
 };
 
 }  // namespace zk
