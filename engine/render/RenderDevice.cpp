@@ -673,10 +673,10 @@ struct RenderDevice::Impl {
                                        ? custom.Get(s, e.variant & 7, Defines(e.variant & 7))
                                        : nullptr;
         const bool isLit = s.family == ShaderFamily::Lit || s.family == ShaderFamily::Custom;
-        GlProgram* p =
-            customProgram ? customProgram
-            : isLit       ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
-                          : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
+        GlProgram* p = customProgram ? customProgram
+                       : isLit
+                           ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
+                           : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
         if (!p) return;
         const bool programChanged = p != pass.program;
         if (programChanged) {

@@ -69,17 +69,25 @@ bool ApplyDirective(Shader& s, const std::string& key, const std::string& v) {
         return true;
     }
     if (key == "blend") {
-        if (v == "opaque") s.blend = BlendMode::Opaque;
-        else if (v == "alpha") s.blend = BlendMode::AlphaBlend;
-        else if (v == "additive") s.blend = BlendMode::Additive;
-        else return false;
+        if (v == "opaque")
+            s.blend = BlendMode::Opaque;
+        else if (v == "alpha")
+            s.blend = BlendMode::AlphaBlend;
+        else if (v == "additive")
+            s.blend = BlendMode::Additive;
+        else
+            return false;
         return true;
     }
     if (key == "cull") {
-        if (v == "back") s.cull = CullMode::Back;
-        else if (v == "front") s.cull = CullMode::Front;
-        else if (v == "off") s.cull = CullMode::Off;
-        else return false;
+        if (v == "back")
+            s.cull = CullMode::Back;
+        else if (v == "front")
+            s.cull = CullMode::Front;
+        else if (v == "off")
+            s.cull = CullMode::Off;
+        else
+            return false;
         return true;
     }
     if (key == "zwrite") return Flag(v, s.zWrite);
@@ -123,8 +131,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
                 Log::Warn("[Shader.FromSource] " + name + ": ignoring \"" + word + "\"");
         }
     }
-    if (s->blend != BlendMode::Opaque && !queueSet)
-        s->renderQueue = 3000;
+    if (s->blend != BlendMode::Opaque && !queueSet) s->renderQueue = 3000;
     return s;
 }
 
