@@ -1,9 +1,11 @@
 #include "engine/render/Shader.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -53,6 +55,13 @@ const std::map<std::string, std::shared_ptr<Shader>>& Registry() {
     return r;
 }
 
+template <class E>
+bool Pick(const std::string& v, std::initializer_list<std::pair<const char*, E>> names, E& out) {
+    for (const auto& [word, e] : names)
+        if (v == word) return out = e, true;
+    return false;
+}
+
 bool Flag(const std::string& v, bool& out) {
     if (v == "on") return out = true, true;
     if (v == "off") return out = false, true;
@@ -68,28 +77,17 @@ bool ApplyDirective(Shader& s, const std::string& key, const std::string& v) {
         s.renderQueue = q;
         return true;
     }
-    if (key == "blend") {
-        if (v == "opaque")
-            s.blend = BlendMode::Opaque;
-        else if (v == "alpha")
-            s.blend = BlendMode::AlphaBlend;
-        else if (v == "additive")
-            s.blend = BlendMode::Additive;
-        else
-            return false;
-        return true;
-    }
-    if (key == "cull") {
-        if (v == "back")
-            s.cull = CullMode::Back;
-        else if (v == "front")
-            s.cull = CullMode::Front;
-        else if (v == "off")
-            s.cull = CullMode::Off;
-        else
-            return false;
-        return true;
-    }
+    if (key == "blend")
+        return Pick(
+            v,
+            {std::pair{"opaque", BlendMode::Opaque}, std::pair{"alpha", BlendMode::AlphaBlend},
+             std::pair{"additive", BlendMode::Additive}},
+            s.blend);
+    if (key == "cull")
+        return Pick(v,
+                    {std::pair{"back", CullMode::Back}, std::pair{"front", CullMode::Front},
+                     std::pair{"off", CullMode::Off}},
+                    s.cull);
     if (key == "zwrite") return Flag(v, s.zWrite);
     if (key == "shadows") return Flag(v, s.castShadows);
     if (key == "vertexColors") return Flag(v, s.vertexColors);
