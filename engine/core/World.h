@@ -12,6 +12,7 @@
 //   5. every Update, then every LateUpdate
 //   6. deferred destruction
 //   7. systems' OnPostLateUpdate (effects, rendering), then OnFrameEnd
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -72,6 +73,10 @@ public:
     GameObject* Find(std::string_view rootName) const;
 
     Clock& clock() { return clock_; }
+    /// 1, 2, 3, ... in the order of the calls in this world. Seeds taken from
+    /// it depend only on what happened in this world, not on how many objects
+    /// the process made before (assets, other worlds, registration).
+    uint64_t NextSerial() { return ++serials_; }
     const Clock& clock() const { return clock_; }
 
     /// Runs one frame of unscaledDt seconds of real time.
@@ -131,6 +136,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<SystemEntry> systems_;
     Clock clock_;
+    uint64_t serials_ = 0;
 };
 
 }  // namespace zk

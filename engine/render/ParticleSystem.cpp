@@ -27,7 +27,12 @@ Color ParticleSystem::ParticleColor(const Particle& p) const {
 
 float ParticleSystem::Rand01() {
     if (!seeded_) {
-        rng_ = randomSeed ? randomSeed : instanceId() * 0x9E3779B97F4A7C15ull + 1;
+        // An unseeded system draws its seed from its world when it first
+        // emits, so a scene gives the same particles whatever ran before it.
+        uint64_t serial = 0;
+        if (!randomSeed)
+            if (World* w = world()) serial = w->NextSerial();
+        rng_ = randomSeed ? randomSeed : serial * 0x9E3779B97F4A7C15ull + 1;
         seeded_ = true;
     }
     // xorshift64*: cheap, and private to this system.

@@ -201,7 +201,7 @@ public:
     ParticleSizeOverLifetimeModule sizeOverLifetime;
     ParticleColorOverLifetimeModule colorOverLifetime;
     ParticleCollisionModule collision;
-    uint32_t randomSeed = 0;  ///< 0: derived from the instance
+    uint32_t randomSeed = 0;  ///< 0: drawn from the world at the first emission
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,

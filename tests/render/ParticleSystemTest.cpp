@@ -1,6 +1,9 @@
 // Particle emission, motion, spaces and the end-of-life stop action.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -168,6 +171,40 @@ TEST(ParticleSystem, PlayAndStopReachChildSystems) {
     EXPECT_EQ(sub->particleCount(), 0);
     parent->Play(false);
     EXPECT_FALSE(sub->isEmitting());
+}
+
+// An unseeded system's particles depend on its world alone: the same scene
+// built after other objects were made (assets, other worlds) gives the same
+// drops, and two systems of one world still differ.
+TEST(ParticleSystem, UnseededSystemsRepeatWhateverTheProcessMadeBefore) {
+    auto velocities = [](int objectsMadeBefore) {
+        std::vector<std::unique_ptr<GameObject>> before;
+        for (int i = 0; i < objectsMadeBefore; ++i)
+            before.push_back(std::make_unique<GameObject>("Unrelated"));
+        World world;
+        std::vector<Vector3> out;
+        for (int s = 0; s < 2; ++s) {
+            ParticleSystem* ps = MakeBurst(world, 8, 1);
+            ps->randomSeed = 0;
+            ps->shape.randomizeDirection = true;
+            ps->gameObject().SetActive(true);
+        }
+        world.Tick(kFrame);
+        for (auto* ps : {world.roots()[0]->GetComponent<ParticleSystem>(),
+                         world.roots()[1]->GetComponent<ParticleSystem>()})
+            for (const Particle& p : ps->particles()) out.push_back(p.velocity);
+        return out;
+    };
+    const std::vector<Vector3> first = velocities(0);
+    ASSERT_EQ(first.size(), 16u);
+    const std::vector<Vector3> later = velocities(37);
+    ASSERT_EQ(later.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, later[i].x) << i;
+        EXPECT_EQ(first[i].y, later[i].y) << i;
+        EXPECT_EQ(first[i].z, later[i].z) << i;
+    }
+    EXPECT_NE(first[0].x, first[8].x) << "the two systems draw different streams";
 }
 
 }  // namespace
