@@ -212,9 +212,13 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
     auto ids = scene_.Colliders(rb.body_);
     for (size_t i = 0; i < found.size(); ++i) {
         Collider* c = found[i];
-        if (c->staticBody_ != kInvalidId) {
-            scene_.DestroyBody(c->staticBody_);
+        // A collider that was static, or still waiting to be built as one
+        // (it came before its body), belongs to this body now: a static built
+        // later from the list would stay behind as a copy of it.
+        if (c->staticBody_ != kInvalidId || !c->owner_) {
+            if (c->staticBody_ != kInvalidId) scene_.DestroyBody(c->staticBody_);
             c->staticBody_ = kInvalidId;
+            c->staticDirty_ = false;
             Erase(statics_, c);
         }
         // A collider that moved to this body (a body was added between it and

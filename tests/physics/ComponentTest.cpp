@@ -263,6 +263,39 @@ TEST_F(PhysicsComponents, ResizedCollidersRebuildTheirBodyAndKeepIgnores) {
     EXPECT_LT(rider->transform().position().y, 0.2f);
 }
 
+TEST_F(PhysicsComponents, ColliderAddedBeforeItsBodyLeavesNoStaticCopy) {
+    // The collider goes on first, then the body; the steps that follow come
+    // in several orders. A setter that needs the body (SetMass) builds it at
+    // once, outside the flush. In every order the box must fall as one body
+    // and rest on the ground, with no static copy left where it started.
+    enum Op { kBody, kResize, kMass, kStep };
+    const std::vector<std::vector<Op>> orders = {
+        {kBody, kResize, kMass},         // the floe's order
+        {kBody, kMass, kResize},
+        {kBody, kResize},
+        {kStep, kBody, kResize, kMass},
+        {kBody, kStep, kResize},
+    };
+    for (size_t n = 0; n < orders.size(); ++n) {
+        GameObject* go = world.CreateGameObject("Box" + std::to_string(n));
+        go->transform().SetPosition({1.5f * float(n), 1, 0});
+        auto* box = go->AddComponent<BoxCollider>();
+        Rigidbody* body = nullptr;
+        for (Op op : orders[n]) {
+            if (op == kBody) body = go->AddComponent<Rigidbody>();
+            if (op == kResize) box->SetSize({0.5f, 0.5f, 0.5f});
+            if (op == kMass) body->SetMass(20);
+            if (op == kStep) world.FixedStep(0.005f);
+        }
+        Run(1.5f);
+        EXPECT_NEAR(body->position().y, 0.25f, 0.01f) << "order " << n;
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast({1.5f * float(n), 1.6f, 0}, {0, -1, 0}, hit, 0.9f))
+            << "order " << n << ": something is left where the box started";
+        world.DestroyImmediate(go);
+    }
+}
+
 TEST_F(PhysicsComponents, JointBreakMessageThenTheJointIsGone) {
     GameObject* shell = Ball("Shell", {0, 2, 0});
     auto* heard = shell->AddComponent<Listener>();
