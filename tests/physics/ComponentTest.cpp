@@ -270,11 +270,9 @@ TEST_F(PhysicsComponents, ColliderAddedBeforeItsBodyLeavesNoStaticCopy) {
     // and rest on the ground, with no static copy left where it started.
     enum Op { kBody, kResize, kMass, kStep };
     const std::vector<std::vector<Op>> orders = {
-        {kBody, kResize, kMass},         // the floe's order
-        {kBody, kMass, kResize},
-        {kBody, kResize},
-        {kStep, kBody, kResize, kMass},
-        {kBody, kStep, kResize},
+        {kBody, kResize, kMass},  // the floe's order
+        {kBody, kMass, kResize},        {kBody, kResize},
+        {kStep, kBody, kResize, kMass}, {kBody, kStep, kResize},
     };
     for (size_t n = 0; n < orders.size(); ++n) {
         GameObject* go = world.CreateGameObject("Box" + std::to_string(n));

@@ -408,5 +408,36 @@ TEST(Bodies, KinematicMoveCarriesVelocityAndPushes) {
     EXPECT_GT(t.scene.Position(ball).x, 0.5f);
 }
 
+// A body held up by a force alone (a floe on water) carries a load through
+// the contact: the two never sink into each other. A force through the
+// centre gives no righting turn, so an off-centre load tips the pair over and
+// slides off; that is the force's physics, not the contact's.
+TEST(Contact, ALoadRestsOnABodyHeldUpByAForceWithoutSinkingIn) {
+    for (const float offCentre : {0.0f, 0.6f}) {
+        TestScene t;
+        const BodyId floe = t.Box({0, 0, 0}, {2.8f, 0.5f, 2.8f}, 100);
+        const BodyId load = t.Box({offCentre, 0.65f, 0}, {0.4f, 0.8f, 0.4f}, 75);
+        float deepest = 0;
+        for (int i = 0; i < 200; ++i) {
+            // A stiff, damped spring about y = 0 on top of the floe's own weight.
+            const float y = t.scene.Position(floe).y, v = t.scene.LinearVelocity(floe).y;
+            t.scene.AddForce(floe, {0, 100 * 9.81f - 20000 * y - 4000 * v, 0}, ForceMode::Force);
+            t.scene.Step(kStep);
+            for (const ContactEvent& e : t.scene.contactEvents())
+                if (IsPair(e, floe, load))
+                    for (const ContactPointData& p : e.points)
+                        deepest = std::min(deepest, p.separation);
+        }
+        EXPECT_GT(deepest, -0.005f) << offCentre;
+        if (offCentre == 0) {
+            EXPECT_NEAR(t.scene.Position(load).y - t.scene.Position(floe).y, 0.65f, 0.01f);
+            // Under the load the spring settles 75 kg of weight lower.
+            EXPECT_NEAR(t.scene.Position(floe).y, -75 * 9.81f / 20000, 0.01f);
+        } else {
+            EXPECT_GT(Quaternion::Angle(t.scene.Rotation(floe), Quaternion{}), 5.0f) << "tips";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zk::physics::test
