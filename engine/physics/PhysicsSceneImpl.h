@@ -306,6 +306,7 @@ public:
         m_orderFrictionConstraintPool.reserve(1024);
         m_orderNonContactConstraintPool.reserve(2048);
         m_kinematicBodyUniqueIdToSolverBodyTable.reserve(2048);
+        drives_.reserve(1024);
     }
 
 protected:
@@ -323,6 +324,25 @@ protected:
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
             bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
     }
+    // Each iteration visits every constraint of the island to call its
+    // per-iteration solve, which only our drives have (Bullet's joints are
+    // rows, solved above it). Handing the iterations just the drives, in
+    // their order, solves exactly the same and skips two solver-body
+    // look-ups and a call per joint and iteration.
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& info,
+                                               btIDebugDraw* draw) override {
+        drives_.resize(0);
+        Roomy(drives_, numConstraints);
+        for (int i = 0; i < numConstraints; ++i)
+            if (constraints[i]->getConstraintType() == MAX_CONSTRAINT_TYPE)
+                drives_.push_back(constraints[i]);
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, numBodies, manifolds, numManifolds, drives_.size() ? &drives_[0] : nullptr,
+            drives_.size(), info, draw);
+    }
     // The joint rows and their sizes are sized exactly too: at the end of a
     // step, make room for twice what it used.
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
@@ -338,6 +358,11 @@ private:
     static void Double(Array& a) {
         if (a.capacity() < 2 * a.size()) a.reserve(2 * a.size());
     }
+    template <class Array>
+    static void Roomy(Array& a, int wanted) {
+        if (a.capacity() < wanted) a.reserve(2 * wanted);
+    }
+    btAlignedObjectArray<btTypedConstraint*> drives_;  // this island's, in its order
 };
 
 // The dispatcher's list of manifolds starts with room for a fight.
