@@ -279,7 +279,15 @@ protected:
             body->setLinearVelocity(v);
             body->setAngularVelocity(w);
         }
-        btDiscreteDynamicsWorldMt::integrateTransforms(h);
+        btDiscreteDynamicsWorld::integrateTransforms(h);
+    }
+    // A fast body's predictive contacts and its swept integration read the
+    // other bodies' poses (integrated or not yet) and add manifolds to shared
+    // lists, so side by side their results would follow the threads' timing.
+    // Both run on the calling thread in body order, as on one thread; the
+    // motion prediction (each body on its own) stays parallel.
+    void createPredictiveContacts(btScalar h) override {
+        btDiscreteDynamicsWorld::createPredictiveContacts(h);
     }
 
 private:

@@ -38,6 +38,7 @@ void PhysicsScene::Step(float h) {
     Impl& m = *impl_;
     m.RecycleEvents();
     if (!(h > 0)) return;
+    const PhysicsThreads::Awake awake;  // waking now overlaps the serial part
     m.PrepareBodies();
     m.PullSpringJoints();
     m.world.stepSimulation(h, 0, h);

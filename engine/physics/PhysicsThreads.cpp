@@ -31,6 +31,14 @@ int PhysicsThreads::count() {
     return Pool()->getNumThreads();
 }
 
+PhysicsThreads::Awake::Awake() {
+    if (WorkerPool* pool = Pool().get()) pool->Hold(true);
+}
+
+PhysicsThreads::Awake::~Awake() {
+    if (WorkerPool* pool = Pool().get()) pool->Hold(false);
+}
+
 int PhysicsThreads::DefaultCount() {
 #ifdef __EMSCRIPTEN__
     return 1;  // the browser build has no threads (see cmake/ZkWeb.cmake)

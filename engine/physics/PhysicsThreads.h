@@ -19,6 +19,16 @@ public:
     static int DefaultCount();
 
     static constexpr int kMaxThreads = 16;
+
+    /// Keeps the workers awake (spinning) while it lives: a step holds them
+    /// from its start, so its parallel loops do not wait for threads to wake.
+    class Awake {
+    public:
+        Awake();
+        ~Awake();
+        Awake(const Awake&) = delete;
+        Awake& operator=(const Awake&) = delete;
+    };
 };
 
 }  // namespace zk::physics

@@ -57,7 +57,8 @@ void WorkerPool::Work(Job& job) {
 }
 
 void WorkerPool::Run(Job& job) {
-    const bool light = job.grain > 1 && job.chunks < kLightChunksPerThread * threads_;
+    const bool light = job.grain > 1 && job.chunks < kLightChunksPerThread * threads_ &&
+                       !held_.load(std::memory_order_relaxed);
     if (threads_ == 1 || job.chunks == 1 || light) {
         Work(job);
         return;
@@ -84,11 +85,17 @@ void WorkerPool::WorkerLoop() {
         auto spinUntil = std::chrono::steady_clock::now() + kSpin;
         int pauses = 0;
         while (generation_.load(std::memory_order_acquire) == seen && !quit_.load()) {
-            if (++pauses % kPausesPerClockRead != 0 ||
-                std::chrono::steady_clock::now() < spinUntil) {
+            if (++pauses % kPausesPerClockRead != 0) {
                 ZK_CPU_RELAX();
                 continue;
             }
+            if (held_.load(std::memory_order_relaxed)) {
+                // Awake for a step, but a busy machine's other threads get
+                // the core when they are waiting for one.
+                std::this_thread::yield();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() < spinUntil) continue;
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return generation_.load() != seen || quit_.load(); });
         }
@@ -98,6 +105,21 @@ void WorkerPool::WorkerLoop() {
         if (Job* job = job_.load()) Work(*job);
         inside_.fetch_sub(1);
     }
+}
+
+void WorkerPool::Hold(bool on) {
+    if (threads_ == 1 || held_.load() == on) return;
+    if (!on) {
+        held_.store(false);
+        return;
+    }
+    {
+        // A new generation with no job: sleeping workers wake and spin.
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.store(true);
+        generation_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    wake_.notify_all();
 }
 
 void WorkerPool::parallelFor(int begin, int end, int grain, const btIParallelForBody& body) {

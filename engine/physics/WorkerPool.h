@@ -4,9 +4,16 @@
 // spin briefly after a loop (the next one of the same step follows within
 // microseconds), then sleep until woken.
 //
+// A step holds the workers awake (Hold) from its start: waking a sleeping
+// worker is a system call, and on a busy machine the woken thread (or the
+// caller, inside the call) waits for a core for a few hundred microseconds,
+// longer than the loop it was woken for. Woken at the start of the step,
+// they are spinning by the time the islands are solved.
+//
 // Chunks are grainSize long whatever the thread count, and parallelSum adds
 // the chunks' sums in chunk order, so results never depend on the threads.
-// A loop of a few light chunks runs on the caller alone.
+// A loop of a few light chunks runs on the caller alone unless the workers
+// are held awake.
 #include <LinearMath/btThreads.h>
 
 #include <atomic>
@@ -29,6 +36,9 @@ public:
     /// Fixed at construction: the pool is replaced instead.
     void setNumThreads(int) override {}
     void parallelFor(int begin, int end, int grain, const btIParallelForBody& body) override;
+    /// While held, idle workers spin instead of sleeping; holding wakes them.
+    /// From the thread that runs the loops.
+    void Hold(bool on);
     btScalar parallelSum(int begin, int end, int grain, const btIParallelSumBody& body) override;
 
 private:
@@ -52,6 +62,7 @@ private:
     std::atomic<unsigned> generation_{0};  // moves on with each published job
     std::atomic<int> inside_{0};           // workers currently reading job_
     std::atomic<bool> quit_{false};
+    std::atomic<bool> held_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<btScalar> sums_;
