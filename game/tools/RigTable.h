@@ -136,6 +136,8 @@ struct RigBody {
     zk::Vector3 center;             ///< m, bone local, added to the shape's own centre
     float mass = 1;                 ///< kg
     float lowX = -30, highX = 30, limitY = 20, limitZ = 20;  ///< degrees
+    /// Angular motions of the joint to the body above (L limited, F free, K
+    /// locked); empty: the body has no joint.
     std::string motions = "LLL";
     template <class V>
     void Fields(V& v) {

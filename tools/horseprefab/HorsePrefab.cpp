@@ -1,23 +1,22 @@
 #include "tools/horseprefab/HorsePrefab.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/creatures/ZarvikHorse.h"
-#include "game/human/IgnoreCollision.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
 #include "game/human/ZarvikFootBody.h"
-#include "tools/humanprefab/BuildTools.h"
+#include "tools/chargen/prefab/PrefabSteps.h"
 
 namespace horseprefab {
 
-using humanprefab::Child;
-using humanprefab::Find;
-using humanprefab::SetFields;
+using chargen::Child;
+using chargen::Find;
+using chargen::SetFields;
 using zk::GameObject;
 using zk::Transform;
 using zk::Vector3;
@@ -77,40 +76,15 @@ GameObject* BuildHorse(zk::World& world, const std::vector<humanprefab::RigBone>
             zk::Log::Error("[horseprefab] no bone for the body of " + b.role);
             continue;
         }
-        GameObject& go = bone->gameObject();
-        auto* body = go.AddComponent<zk::Rigidbody>();
-        body->SetMass(b.mass);
-        body->SetDrag(options.drag);
-        body->SetAngularDrag(options.angularDrag);
-        body->SetMaxAngularVelocity(50);
         float length = b.length;
         if (length <= 0 && bone->childCount() > 0)
             length = bone->GetChild(0)->localPosition().magnitude();
-        auto* capsule = go.AddComponent<zk::CapsuleCollider>();
-        capsule->SetRadius(b.radius);
-        capsule->SetHeight(std::max(length, 2 * b.radius));
-        capsule->SetDirection(1);
-        capsule->SetCenter(Vector3{0, 0.5f * length, 0} + b.center);
-        colliders.push_back(capsule);
-        auto* joint = go.AddComponent<zk::ConfigurableJoint>();
-        zk::Rigidbody* parentBody = nullptr;
-        for (Transform* p = bone->parent(); p && !parentBody; p = p->parent())
-            parentBody = p->gameObject().GetComponent<zk::Rigidbody>();
-        joint->SetConnectedBody(parentBody);
-        auto* rj = go.AddComponent<zarvik::RagdollJoint>();
-        rj->Reset();
-        rj->collider = capsule;
-        if (!parentBody) {
-            // The hips: free in the world, held only by their controllers.
-            rj->SetJointPosMotion(Motion::Free);
-            rj->SetJointRotMotion(Motion::Free);
-            continue;
-        }
-        rj->SetJointRotMotion(Motion::Limited);
-        joint->SetLowAngularXLimit({b.lowX, 0, 0});
-        joint->SetHighAngularXLimit({b.highX, 0, 0});
-        joint->SetAngularYLimit({b.limitY, 0, 0});
-        joint->SetAngularZLimit({b.limitZ, 0, 0});
+        zarvik::RagdollJoint* rj = chargen::AddTableBody(bone->gameObject(), b, length);
+        colliders.push_back(rj->collider.get());
+        auto* body = bone->gameObject().GetComponent<zk::Rigidbody>();
+        body->SetDrag(options.drag);
+        body->SetAngularDrag(options.angularDrag);
+        body->SetMaxAngularVelocity(50);
     }
 
     // Target skeleton: the same bone names under MoveRoot.
@@ -169,22 +143,17 @@ GameObject* BuildHorse(zk::World& world, const std::vector<humanprefab::RigBone>
     }
 
     // The horse's parts never collide with one another.
-    GameObject* ignore = Child(*root, "IgnoreCollision");
-    auto* ic = ignore->AddComponent<zarvik::IgnoreCollision>();
-    for (auto* c : colliders) {
-        ic->colliders1.emplace_back(c);
-        ic->colliders2.emplace_back(c);
-    }
+    chargen::IgnoreAmong(*root, colliders);
 
     if (!options.bodyMesh.empty()) {
-        GameObject* body = Child(*root, "Body");
-        auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
-        SetFields(*smr, {{"mesh", options.bodyMesh}, {"materials", {options.material}}});
-        if (!smr->BindBonesByName(root->transform()))
-            zk::Log::Error("[horseprefab] the body mesh names a bone the rig lacks");
-        if (Transform* hips = Find(*root, table.BoneOf("hips"))) smr->SetRootBone(hips);
-        smr->SetLocalBounds(zk::Bounds({0, 1, 0}, {4, 4, 4}));
-        unit->weight = body->AddComponent<zarvik::SkinnedMeshWeight>();
+        chargen::SkinnedBody skin;
+        skin.mesh = options.bodyMesh;
+        skin.materials = {options.material};
+        skin.rootBone = Find(*root, table.BoneOf("hips"));
+        skin.boundsCenter = {0, 1, 0};
+        skin.boundsSize = {4, 4, 4};
+        skin.tool = "horseprefab";
+        unit->weight = chargen::AddSkinnedBody(*root, skin);
     }
     return root;
 }

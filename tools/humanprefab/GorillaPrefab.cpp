@@ -6,13 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/FieldTable.h"
-#include "engine/core/Log.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/creatures/GorillaPose.h"
 #include "game/creatures/ZarvikGorilla.h"
 #include "game/human/RagdollJoint.h"
@@ -20,9 +13,13 @@
 #include "game/human/TwoBoneIk.h"
 #include "game/tools/AimShoot.h"
 #include "game/tools/RigTable.h"
+#include "tools/chargen/prefab/PrefabSteps.h"
 
 namespace humanprefab {
 
+using chargen::Child;
+using chargen::Find;
+using chargen::SetFields;
 using zk::GameObject;
 using zk::Quaternion;
 using zk::Transform;
@@ -32,22 +29,6 @@ namespace {
 
 constexpr const char* kTargetSuffix = "_Target";
 constexpr const char* kOffsetSuffix = "_Offset";
-
-GameObject* Child(GameObject& parent, const std::string& name) {
-    return parent.AdoptChild(std::make_unique<GameObject>(name));
-}
-
-Transform* Find(GameObject& root, const std::string& name) {
-    if (root.name() == name) return &root.transform();
-    for (auto& c : root.children())
-        if (Transform* t = Find(*c, name)) return t;
-    return nullptr;
-}
-
-void SetFields(zk::Component& c, const zk::Json& values) {
-    zk::LoadContext ctx;
-    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
-}
 
 // The local target a pose row writes for the bone of `role`; identity for a
 // bone whose target the pose leaves alone.
@@ -63,37 +44,6 @@ std::string RoleOf(const zarvik::RigTable& table, const std::string& bone) {
     for (const auto& r : table.roles)
         if (r.bone == bone) return r.role;
     return {};
-}
-
-// The body of one bone as the table gives it: a capsule along the bone's +Y
-// (`length` end to end, from `center`), or a sphere at `center`; the hips
-// move freely, the others hang from their parent's body within angular limits.
-void AddBody(GameObject& go, const zarvik::RigBody& spec, bool root) {
-    auto* body = go.AddComponent<zk::Rigidbody>();
-    body->SetMass(spec.mass);
-    if (spec.shape == "sphere") {
-        auto* c = go.AddComponent<zk::SphereCollider>();
-        c->SetRadius(spec.radius);
-        c->SetCenter(spec.center);
-    } else {
-        auto* c = go.AddComponent<zk::CapsuleCollider>();
-        c->SetRadius(spec.radius);
-        c->SetDirection(1);
-        c->SetHeight(spec.length);
-        c->SetCenter(spec.center + Vector3(0, spec.length / 2, 0));
-    }
-    if (root) return;
-    auto* joint = go.AddComponent<zk::ConfigurableJoint>();
-    joint->SetXMotion(zk::ConfigurableJointMotion::Locked);
-    joint->SetYMotion(zk::ConfigurableJointMotion::Locked);
-    joint->SetZMotion(zk::ConfigurableJointMotion::Locked);
-    joint->SetAngularXMotion(zk::ConfigurableJointMotion::Limited);
-    joint->SetAngularYMotion(zk::ConfigurableJointMotion::Limited);
-    joint->SetAngularZMotion(zk::ConfigurableJointMotion::Limited);
-    joint->SetLowAngularXLimit({spec.lowX, 0, 0});
-    joint->SetHighAngularXLimit({spec.highX, 0, 0});
-    joint->SetAngularYLimit({spec.limitY, 0, 0});
-    joint->SetAngularZLimit({spec.limitZ, 0, 0});
 }
 
 zk::AnimationCurve Flat(float value) {
@@ -115,17 +65,14 @@ GameObject* BuildGorilla(zk::World& world, const std::vector<RigBone>& rig,
     GameObject& gorilla = *root;
     auto* unit = gorilla.AddComponent<zarvik::ZarvikGorilla>();
 
-    // Physical skeleton, bound in the stance.
+    // Physical skeleton, bound in the stance: a body per table row, parents
+    // first. The hips row has no joint: the gorilla's forces hold them.
     std::vector<GameObject*> bones = BuildRig(rig, gorilla);
-    for (const zarvik::RigBody& spec : table.bodies) {
-        Transform* bone = Find(gorilla, table.BoneOf(spec.role));
-        if (bone) AddBody(bone->gameObject(), spec, spec.role == "hips");
-    }
-    for (GameObject* bone : bones) {
-        if (!bone->GetComponent<zk::Rigidbody>()) continue;
-        auto* rj = bone->AddComponent<zarvik::RagdollJoint>();
-        rj->Reset();
-        rj->collider = bone->GetComponent<zk::Collider>();
+    for (size_t i = 0; i < rig.size(); ++i) {
+        const std::string role = RoleOf(table, rig[i].name);
+        for (const zarvik::RigBody& spec : table.bodies)
+            if (!role.empty() && spec.role == role)
+                chargen::AddTableBody(*bones[i], spec, spec.length);
     }
 
     // Target skeleton: MoveRoot at the hips, and for every bone an offset
@@ -190,17 +137,14 @@ GameObject* BuildGorilla(zk::World& world, const std::vector<RigBone>& rig,
     }
 
     // Skinned body.
-    GameObject* body = Child(gorilla, "Body");
-    auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
-    SetFields(*smr, {{"mesh", "Characters/Gorilla"},
-                     {"materials", {"Materials/GorillaFur", "Materials/GorillaFur"}}});
-    if (!smr->BindBonesByName(gorilla.transform()))
-        zk::Log::Error("[humanprefab] the gorilla mesh names a bone the rig lacks");
-    if (hips) smr->SetRootBone(hips);
-    smr->SetLocalBounds(zk::Bounds({0, 0, 0}, {4, 4, 4}));
-    auto* weight = body->AddComponent<zarvik::SkinnedMeshWeight>();
-    weight->vertexGroupItems = table.regions;
-    unit->weight = weight;
+    chargen::SkinnedBody skin;
+    skin.mesh = "Characters/Gorilla";
+    skin.materials = {"Materials/GorillaFur", "Materials/GorillaFur"};
+    skin.rootBone = hips;
+    skin.boundsSize = {4, 4, 4};
+    skin.regions = &table.regions;
+    skin.tool = "humanprefab";
+    unit->weight = chargen::AddSkinnedBody(gorilla, skin);
     SetFields(*unit, {{"rig", "Characters/GorillaRig"},
                       {"defaultMaterial", "Materials/GorillaFur"},
                       {"damageMaterial", "Materials/Wound"}});

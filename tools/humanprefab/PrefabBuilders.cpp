@@ -24,10 +24,13 @@
 #include "game/human/ZarvikHuman.h"
 #include "game/human/ZarvikSword.h"
 #include "game/tools/RagdollCreator.h"
-#include "tools/humanprefab/BuildTools.h"
+#include "tools/chargen/prefab/PrefabSteps.h"
 
 namespace humanprefab {
 
+using chargen::Child;
+using chargen::Find;
+using chargen::SetFields;
 using zk::GameObject;
 using zk::Quaternion;
 using zk::Transform;

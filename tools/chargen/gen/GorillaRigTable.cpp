@@ -122,6 +122,8 @@ zarvik::RigTable BuildGorillaRigTable() {
         Body(rig, kApeHipR, "rightUpperLeg", false, at(kApeKneeR), 0.12f, 6, -40, 40, 25, 25),
         Body(rig, kApeKneeR, "rightLowerLeg", false, ends.ankleR, 0.085f, 4, -30, 30, 20, 20),
     };
+    // The hips hang from no joint: the gorilla's own forces hold them.
+    t.bodies[0].motions.clear();
     t.legs = {{"leftUpperLeg", "leftLowerLeg", ""}, {"rightUpperLeg", "rightLowerLeg", ""}};
     return t;
 }

@@ -54,6 +54,8 @@ zarvik::RigTable BuildHorseRigTable() {
         capsule("tail2", 0.05f, 0, 0, 1.5f, -45, 45, 30, 30),
         capsule("tail3", 0.05f, 0, 0, 1, -45, 45, 30, 30),
     };
+    // The hips are free in the world, held only by the horse's controllers.
+    t.bodies[0].motions = "FFF";
     t.legs = {{"leftUpperLeg", "leftLowerLeg", "leftFoot"},
               {"rightUpperLeg", "rightLowerLeg", "rightFoot"},
               {"leftUpperArm", "leftLowerArm", "leftHand"},

@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Component.h"
-#include "engine/core/ComponentType.h"
-#include "engine/core/FieldTable.h"
-#include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/human/IgnoreCollision.h"
 #include "game/human/RagdollJoint.h"
-#include "game/human/SkinnedMeshWeight.h"
 #include "game/human/TwoBoneIk.h"
+#include "tools/chargen/prefab/PrefabSteps.h"
 
 namespace chargen {
 
@@ -26,20 +14,11 @@ namespace {
 using zk::GameObject;
 using zk::Quaternion;
 using zk::Vector3;
-using Motion = zk::ConfigurableJointMotion;
-
-GameObject* Child(GameObject& parent, const std::string& name) {
-    return parent.AdoptChild(std::make_unique<GameObject>(name));
-}
 
 int IndexOf(const std::vector<RigBone>& rig, const std::string& name) {
     for (size_t i = 0; i < rig.size(); ++i)
         if (rig[i].name == name) return static_cast<int>(i);
     return -1;
-}
-
-Motion MotionOf(char c) {
-    return c == 'F' ? Motion::Free : c == 'K' ? Motion::Locked : Motion::Limited;
 }
 
 // The length of a bone: to its first child along its +Y.
@@ -49,33 +28,6 @@ float BoneLength(const std::vector<RigBone>& rig, int bone) {
         return (Quaternion::Inverse(rig[bone].rotation) * (rig[i].position - rig[bone].position)).y;
     }
     return 0.2f;
-}
-
-zk::Collider* AddCollider(GameObject& go, const zarvik::RigBody& b, float boneLength) {
-    if (b.shape == "sphere") {
-        auto* s = go.AddComponent<zk::SphereCollider>();
-        s->SetRadius(b.radius);
-        s->SetCenter(b.center);
-        return s;
-    }
-    if (b.shape == "box") {
-        auto* box = go.AddComponent<zk::BoxCollider>();
-        box->SetSize(b.size);
-        box->SetCenter(b.center);
-        return box;
-    }
-    const float length = b.length > 0 ? b.length : boneLength;
-    auto* c = go.AddComponent<zk::CapsuleCollider>();
-    c->SetDirection(1);
-    c->SetRadius(b.radius);
-    c->SetHeight(std::max(length, 2 * b.radius));
-    c->SetCenter(Vector3{0, 0.5f * length, 0} + b.center);
-    return c;
-}
-
-void SetFields(zk::Component& c, const zk::Json& values) {
-    zk::LoadContext ctx;
-    c.type().fields.Load(static_cast<zk::Component*>(&c), values, ctx);
 }
 
 }  // namespace
@@ -112,27 +64,9 @@ CreatureParts BuildCreature(zk::World& world, const std::string& name,
         for (const zarvik::RigBody& b : table.bodies)
             if (table.BoneOf(b.role) == rig[i].name) body = &b;
         if (!body) continue;
-        GameObject& go = *parts.bones[i];
-        auto* rb = go.AddComponent<zk::Rigidbody>();
-        rb->SetMass(body->mass);
-        colliders.push_back(AddCollider(go, *body, BoneLength(rig, static_cast<int>(i))));
-        auto* joint = go.AddComponent<zk::ConfigurableJoint>();
-        auto* rj = go.AddComponent<zarvik::RagdollJoint>();
-        rj->Reset();
-        rj->collider = colliders.back();
-        const bool top = !joint->connectedBody();
-        const Motion linear = top ? Motion::Free : Motion::Locked;
-        joint->SetXMotion(linear);
-        joint->SetYMotion(linear);
-        joint->SetZMotion(linear);
-        const std::string m = body->motions.size() == 3 ? body->motions : "LLL";
-        joint->SetAngularXMotion(MotionOf(m[0]));
-        joint->SetAngularYMotion(MotionOf(m[1]));
-        joint->SetAngularZMotion(MotionOf(m[2]));
-        joint->SetLowAngularXLimit({body->lowX, 0, 0});
-        joint->SetHighAngularXLimit({body->highX, 0, 0});
-        joint->SetAngularYLimit({body->limitY, 0, 0});
-        joint->SetAngularZLimit({body->limitZ, 0, 0});
+        zarvik::RagdollJoint* rj =
+            AddTableBody(*parts.bones[i], *body, BoneLength(rig, static_cast<int>(i)));
+        colliders.push_back(rj->collider.get());
         parts.joints.push_back(rj);
     }
 
@@ -194,26 +128,18 @@ CreatureParts BuildCreature(zk::World& world, const std::string& name,
     }
 
     // The creature's own parts never collide while it lives.
-    GameObject* ignore = Child(root, "IgnoreCollision");
-    parts.ignore = ignore->AddComponent<zarvik::IgnoreCollision>();
-    for (auto* c : colliders) {
-        parts.ignore->colliders1.emplace_back(c);
-        parts.ignore->colliders2.emplace_back(c);
-    }
+    parts.ignore = IgnoreAmong(root, colliders);
     parts.ignore->SetEnabled(options.ignoreCollisionsOn);
 
     if (!options.mesh.empty()) {
-        GameObject* body = Child(root, "Body");
-        auto* smr = body->AddComponent<zk::SkinnedMeshRenderer>();
-        zk::Json materials = zk::Json::array();
-        for (const std::string& m : options.materials) materials.push_back(m);
-        SetFields(*smr, {{"mesh", options.mesh}, {"materials", materials}});
-        if (!smr->BindBonesByName(root.transform()))
-            zk::Log::Error("[creatureprefab] the body mesh names a bone the rig lacks");
-        if (hips >= 0) smr->SetRootBone(&parts.bones[static_cast<size_t>(hips)]->transform());
-        smr->SetLocalBounds(zk::Bounds({0, 0, 0}, {10, 10, 10}));
-        parts.weight = body->AddComponent<zarvik::SkinnedMeshWeight>();
-        parts.weight->vertexGroupItems = table.regions;
+        SkinnedBody body;
+        body.mesh = options.mesh;
+        body.materials = options.materials;
+        if (hips >= 0) body.rootBone = &parts.bones[static_cast<size_t>(hips)]->transform();
+        body.boundsSize = {10, 10, 10};
+        body.regions = &table.regions;
+        body.tool = "creatureprefab";
+        parts.weight = AddSkinnedBody(root, body);
     }
     return parts;
 }
