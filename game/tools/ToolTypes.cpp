@@ -38,6 +38,7 @@
 #include "game/tools/RaycastTarget.h"
 #include "game/tools/RigTypes.h"
 #include "game/tools/SkeletonLines.h"
+#include "game/tools/SoftBody.h"
 #include "game/tools/VoxelBlock.h"
 #include "game/tools/VoxelBlocks.h"
 #include "game/tools/XPBDRope.h"
@@ -85,6 +86,7 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<ActiveRagdollJoint>();
     zk::ComponentRegistry::Register<ActiveRagdollRotation>();
     zk::ComponentRegistry::Register<JointTarget>();
+    zk::ComponentRegistry::Register<SoftBody>();
     ObjFileReader::RegisterAssetLoader();
 }
 
