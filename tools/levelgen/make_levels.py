@@ -36,6 +36,7 @@ import gimmicks  # noqa: E402
 import gorilla  # noqa: E402
 import hudkit  # noqa: E402
 import ropes  # noqa: E402
+import soft  # noqa: E402
 import riding  # noqa: E402
 import swordsman  # noqa: E402
 import textures  # noqa: E402
@@ -43,7 +44,7 @@ import training  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-FAMILIES = [swordsman, drums, ropes, riding, gorilla, training, dinosaur, gimmicks]
+FAMILIES = [swordsman, drums, ropes, soft, riding, gorilla, training, dinosaur, gimmicks]
 
 # Levels for tests and screenshots only, written under tests/fixtures/assets
 # (each with a one-level table of its own name).
@@ -76,6 +77,7 @@ MAIN = [
     "Level_Ice",
     "Level_Jump",
     "Level_Wave",
+    "Level_Jelly",
     "Level_Training",
     "Level_Dinosaur_1",
     "Level_Dinosaur_Mixed",
