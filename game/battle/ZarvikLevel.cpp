@@ -61,7 +61,7 @@ void ZarvikLevel::StartLevel() {
     if (Registries::objects)
         ui = Registries::objects->SetParentWorld<ZarvikUi>("ZarvikUi", &transform(),
                                                            zk::Vector3::zero());
-    if (ui) ui->Init();
+    if (ui) ui->Init(player && player->unit && player->unit->TapsToMove());
 
     if (obiSolver) {
         zk::Ref<ZarvikLevel> self(this);

@@ -56,6 +56,8 @@ public:
     /// The hips' facing (world); units whose hips bone is not laid along +z
     /// say which of its axes faces forward.
     virtual zk::Vector3 HipsForward() const;
+    /// Moves by taps rather than the stick (the HUD hides the stick for it).
+    virtual bool TapsToMove() const { return false; }
     /// A stick vector (x right, z up the screen) as a world direction on the
     /// ground: the stick's turn applied to the camera's flattened forward.
     static zk::Vector3 StickToWorld(const zk::Vector3& stick);

@@ -75,6 +75,7 @@ public:
     void Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) override;
     void UpdateEvent() override;
     void ManualFixedUpdate() override;
+    bool TapsToMove() const override { return true; }
 
     bool swinging() const { return swing_; }
     bool swingLeft() const { return swingLeft_; }

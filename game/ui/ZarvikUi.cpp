@@ -31,7 +31,7 @@ void HideGraphics(zk::GameObject& root) {
 }
 }  // namespace
 
-void ZarvikUi::Init() {
+void ZarvikUi::Init(bool taps) {
     UserData* user = Registries::user;
     bool active = user && user->ui;
     int index = user ? user->level : 0;
@@ -51,7 +51,9 @@ void ZarvikUi::Init() {
     SetActive(header, false);
     if (clearLevel) clearLevel->StartLevel();
     if (failLevel) failLevel->StartLevel();
-    if (dragHint) dragHint->StartLevel();
+    // The pooled HUD may come from a level of the other kind.
+    SetActive(stick, !taps);
+    if (dragHint) dragHint->StartLevel(taps);
 
     if (zk::Log::devMode()) {
         if (adHideHeader) {

@@ -55,7 +55,9 @@ public:
         v("adShowHeader", adShowHeader);
     }
 
-    void Init();
+    /// At level start; `taps`: the player moves by tapping, so the stick is
+    /// switched off and the hint shows tapping.
+    void Init(bool taps = false);
 };
 
 }  // namespace zarvik

@@ -72,12 +72,12 @@ protected:
         Registries::user = nullptr;
         fs::remove_all(dir_);
     }
-    ZarvikUi* MakeHud(int level) {
+    ZarvikUi* MakeHud(int level, bool taps = false) {
         user_.level = level;
         user_.ui = level >= 1;
         auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/ZarvikUi");
         ui_ = world_.Instantiate(*prefab->root)->GetComponent<ZarvikUi>();
-        ui_->Init();
+        ui_->Init(taps);
         return ui_;
     }
     void Pointer(zk::PlatformEventKind kind, float x, float y) {
@@ -331,6 +331,42 @@ TEST_F(Hud, DragHintShowsOnTheFirstLevelUntilTheFirstDrag) {
     for (int i = 0; i < 120; ++i) world_.Tick(1.0 / 60);
     EXPECT_FALSE(hint->shown()) << "gone for the rest of the level";
     zk::Time::SetTimeScale(1);
+}
+
+// A player who taps instead of walking: no stick (a press shows none and
+// moves none), the hint in its tapping form on any level, pressing in one
+// place, gone after the first press. The same pooled HUD on a walking level
+// has its stick back and the dragging hint's words.
+TEST_F(Hud, TappingLevelsHideTheStickAndHintATapUntilTheFirstPress) {
+    ZarvikUi* ui = MakeHud(7, true);
+    UiDragHint* hint = ui->dragHint;
+    ASSERT_NE(hint->label, nullptr);
+    world_.Tick(1.0 / 60);
+    ASSERT_TRUE(hint->shown());
+    EXPECT_EQ(hint->label->text(), hint->tapText);
+    EXPECT_FALSE(ui->stick->gameObject().activeInHierarchy());
+    for (int i = 0; i < 20; ++i) world_.Tick(1.0 / 60);  // into the press
+    const zk::Vector3 pressed = hint->hand->localPosition();
+    for (int i = 0; i < 20; ++i) world_.Tick(1.0 / 60);  // where the drag would go
+    EXPECT_LT((hint->hand->localPosition() - pressed).magnitude(), 1);
+
+    Pointer(zk::PlatformEventKind::PointerDown, 540, 1400);
+    world_.Tick(1.0 / 60);
+    Pointer(zk::PlatformEventKind::PointerMove, 700, 1400);
+    world_.Tick(1.0 / 60);
+    EXPECT_EQ(ui->stick->xy, zk::Vector3::zero());
+    EXPECT_FALSE(ui->stick->uiRoot->gameObject().activeInHierarchy());
+    EXPECT_TRUE(hint->dragged());
+    for (int i = 0; i < int(hint->fadeSeconds * 60) + 1; ++i) world_.Tick(1.0 / 60);
+    EXPECT_FALSE(hint->shown());
+    Pointer(zk::PlatformEventKind::PointerUp, 700, 1400);
+    world_.Tick(1.0 / 60);
+
+    ui->Init(false);
+    world_.Tick(1.0 / 60);
+    EXPECT_TRUE(ui->stick->gameObject().activeInHierarchy());
+    EXPECT_FALSE(hint->shown());
+    EXPECT_EQ(hint->label->text(), hint->dragText);
 }
 
 // Both result panels play in on unscaled time whatever the game's time
