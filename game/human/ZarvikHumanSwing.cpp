@@ -239,11 +239,12 @@ void ZarvikHumanSwing::FixedUpdate_Swing() {
         Vector3 total =
             swingPid->ManualUpdate(hips->transform().position(), goal, dt) * float(bodies.size());
         if (total.magnitude() > cap) total = total.normalized() * cap;
-        // Gravity cancelled, as an acceleration, whatever a bone weighs: the
-        // body flies at the bone rather than settling over it (a net one g
-        // upward against these gains holds the hips about 1.6 m above the
-        // goal, over the enemy's head).
-        const Vector3 lift = zk::Physics::gravity() * -1.0f;
+        // Twice gravity's pull, as an acceleration: every bone rises at one g
+        // net, whatever it weighs (a force of -2 g would be 19.6 N a bone).
+        // Against these gains the hips settle some 1.6 m above the goal, so
+        // the body sails over the enemy with the swords hanging through him;
+        // with gravity only cancelled it would hug him and cut nothing.
+        const Vector3 lift = zk::Physics::gravity() * -2.0f;
         for (const auto& b : bodies) {
             if (!b) continue;
             b->AddForce(lift, zk::ForceMode::Acceleration);

@@ -3,7 +3,7 @@
 // pointer presses (the events go through the event system and the input
 // manager to the unit, as a finger's would). A press on the sky lifts the
 // hips 3 m within a second; a press on an enemy locks the line on him and
-// flings the body to him. A probe added to the level records each frame.
+// flings the body over him. A probe added to the level records each frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,12 +156,19 @@ TEST_F(SwingScriptRun, PressOnAnEnemyFlingsTheBodyToHim) {
     ASSERT_NE(tap, nullptr);
     EXPECT_LT((tap->enemyScreen - p).magnitude(), 1.0f);  // the same frame as the first run
     EXPECT_TRUE(tap->locked);
-    const float before = (tap->hips - tap->enemyHips).magnitude();
-    float closest = before;
+    // Flung at him: the hips come over him (on the ground plane) and pass
+    // close above his hips, the swords hanging through him.
+    const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}.magnitude(); };
+    const float before = flat(tap->hips - tap->enemyHips);
+    float over = before, closest = before;
     for (const Sample& s : samples)
-        if (s.frame > kTapFrame) closest = std::min(closest, (s.hips - s.enemyHips).magnitude());
+        if (s.frame > kTapFrame && s.time <= tap->time + 1.5f) {
+            over = std::min(over, flat(s.hips - s.enemyHips));
+            closest = std::min(closest, (s.hips - s.enemyHips).magnitude());
+        }
     EXPECT_GT(before, 6.0f);
-    EXPECT_LT(closest, 1.5f);
+    EXPECT_LT(over, 1.0f);
+    EXPECT_LT(closest, 2.5f);
 }
 
 }  // namespace
