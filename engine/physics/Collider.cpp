@@ -18,6 +18,7 @@ namespace zk {
 ZK_COMPONENT_IMPL(Collider)
 ZK_COMPONENT_IMPL(BoxCollider)
 ZK_COMPONENT_IMPL(SphereCollider)
+ZK_COMPONENT_IMPL(AxialCollider)
 ZK_COMPONENT_IMPL(CapsuleCollider)
 ZK_COMPONENT_IMPL(CylinderCollider)
 ZK_COMPONENT_IMPL(MeshCollider)
@@ -92,32 +93,28 @@ physics::ShapeDesc SphereCollider::Shape() const {
     return d;
 }
 
-physics::ShapeDesc CapsuleCollider::Shape() const {
+physics::ShapeDesc AxialCollider::ScaledShape(physics::ShapeType type) const {
     Vector3 s = AbsScale(transform());
-    int axis = std::clamp(direction_, 0, 2);
+    int axis = std::clamp(direction(), 0, 2);
     float across =
         axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
     physics::ShapeDesc d;
-    d.type = physics::ShapeType::Capsule;
+    d.type = type;
     d.center = Vector3::Scale(center(), transform().lossyScale());
-    d.radius = radius_ * across;
-    d.height = std::max(height_ * s[axis], 2 * d.radius);
+    d.radius = radius() * across;
+    d.height = height() * s[axis];
     d.axis = axis;
     return d;
 }
 
-physics::ShapeDesc CylinderCollider::Shape() const {
-    Vector3 s = AbsScale(transform());
-    int axis = std::clamp(direction_, 0, 2);
-    float across =
-        axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-    physics::ShapeDesc d;
-    d.type = physics::ShapeType::Cylinder;
-    d.center = Vector3::Scale(center(), transform().lossyScale());
-    d.radius = radius_ * across;
-    d.height = height_ * s[axis];
-    d.axis = axis;
+physics::ShapeDesc CapsuleCollider::Shape() const {
+    physics::ShapeDesc d = ScaledShape(physics::ShapeType::Capsule);
+    d.height = std::max(d.height, 2 * d.radius);  // never shorter than its caps
     return d;
+}
+
+physics::ShapeDesc CylinderCollider::Shape() const {
+    return ScaledShape(physics::ShapeType::Cylinder);
 }
 
 physics::ShapeDesc MeshCollider::Shape() const {

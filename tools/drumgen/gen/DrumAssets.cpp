@@ -11,8 +11,11 @@
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/MeshVolume.h"
 #include "game/tools/ObjFileWriter.h"
+#include "tools/assetgen/MeshPiece.h"
 
 namespace drumgen {
+
+using assetgen::Bytes;
 
 using zk::Vector2;
 using zk::Vector3;
@@ -38,13 +41,6 @@ constexpr int kRows = int(sizeof(kProfile) / sizeof(kProfile[0]));
 Vector3 Ring(int row, int k) {
     float phi = kTwoPi * float(k % kSegments) / float(kSegments);
     return {kProfile[row].x * std::cos(phi), kProfile[row].y, kProfile[row].x * std::sin(phi)};
-}
-
-std::vector<uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
-std::vector<uint8_t> Bytes(const Json& j) {
-    return Bytes(j.dump(1) + "\n");
 }
 
 std::vector<uint8_t> PuffTexture(int size, float softness) {
@@ -380,16 +376,7 @@ std::vector<Piece> DrumPieces() {
                 if (zarvik::MeshVolume(*half) > 1e-4) next.push_back(half);
         parts.swap(next);
     }
-    std::vector<Piece> pieces;
-    for (auto& part : parts) {
-        Vector3 c;
-        zarvik::MeshVolume(*part, &c);
-        std::vector<Vector3> moved = part->vertices();
-        for (Vector3& v : moved) v -= c;
-        part->SetVertices(std::move(moved));
-        part->RecalculateBounds();
-        pieces.push_back({part, {c.x, c.y, c.z}});
-    }
+    std::vector<Piece> pieces = assetgen::CentredPieces(parts);
     return pieces;
 }
 

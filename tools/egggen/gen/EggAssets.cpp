@@ -12,8 +12,11 @@
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/MeshVolume.h"
 #include "game/tools/ObjFileWriter.h"
+#include "tools/assetgen/MeshPiece.h"
 
 namespace egggen {
+
+using assetgen::Bytes;
 
 using zk::Vector3;
 using Json = nlohmann::ordered_json;
@@ -35,13 +38,6 @@ constexpr float kWedgeTurn = 0.031f;    // rad, off the meridians of the mesh
 void Outline(float t, float height, float radius, float& y, float& r) {
     y = height / 2 * (1 - std::cos(t));
     r = radius * std::sin(t) * (1 + 0.12f * std::cos(t));
-}
-
-std::vector<uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
-}
-std::vector<uint8_t> Bytes(const Json& j) {
-    return Bytes(j.dump(1) + "\n");
 }
 
 Json Vec(const Vector3& v) {
@@ -179,16 +175,7 @@ std::vector<Piece> ShellPieces() {
         cut.insert(cut.end(), wedges.begin(), wedges.end());
     }
     parts.swap(cut);
-    std::vector<Piece> pieces;
-    for (auto& part : parts) {
-        Vector3 c;
-        zarvik::MeshVolume(*part, &c);
-        std::vector<Vector3> moved = part->vertices();
-        for (Vector3& v : moved) v -= c;
-        part->SetVertices(std::move(moved));
-        part->RecalculateBounds();
-        pieces.push_back({part, {c.x, c.y, c.z}});
-    }
+    std::vector<Piece> pieces = assetgen::CentredPieces(parts);
     // A fixed order: bottom band first, round the axis within a band.
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         const int ba = int(std::floor(a.centre[1] / 0.05f)),

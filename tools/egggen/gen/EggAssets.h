@@ -3,10 +3,11 @@
 // order. The shells are cut from one thick egg shell by the game's mesh
 // cutter: twelve wedges round the axis, seven bands up it (the tip in four), the open bottom
 // (the egg stands on its rim) cut away.
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "tools/assetgen/GeneratedFile.h"
+#include "tools/assetgen/MeshPiece.h"
 
 namespace zk {
 class Mesh;
@@ -14,10 +15,7 @@ class Mesh;
 
 namespace egggen {
 
-struct GeneratedFile {
-    std::string path;  // relative to assets/, e.g. "Meshes/EggShell_1.obj"
-    std::vector<uint8_t> bytes;
-};
+using assetgen::GeneratedFile;
 
 std::vector<GeneratedFile> GenerateEggAssets();
 
@@ -30,10 +28,7 @@ inline constexpr float kRimHeight = 0.2f;  // m, the open bottom is cut here
 /// its bottom tip at the origin; metres.
 std::shared_ptr<zk::Mesh> ShellMesh();
 /// The pieces, each with its vertices relative to its centre.
-struct Piece {
-    std::shared_ptr<zk::Mesh> mesh;
-    float centre[3];  // where the piece sits in the egg's frame
-};
+using Piece = assetgen::MeshPiece;
 std::vector<Piece> ShellPieces();
 
 }  // namespace egggen
