@@ -17,6 +17,7 @@
 #include "game/creatures/CreatureTypes.h"
 #include "game/creatures/ZarvikDinosaur.h"
 #include "game/human/RagdollJoint.h"
+#include "shared/FloorWorld.h"
 
 namespace zarvik::test {
 
@@ -38,14 +39,7 @@ ZK_COMPONENT_IMPL(DinoStepper)
 DinosaurWorld::DinosaurWorld(std::optional<zk::Vector3> playerAt) {
     zk::Assets::SetRoot(ZK_SOURCE_DIR "/assets");
     RegisterCreatureTypes();
-    zk::Random::InitState(1);
-    zk::Physics::SetGravity({0, -9.81f, 0});
-    zk::Physics::SetDefaultSolverIterations(8);
-    world.MakeActive();
-    zk::Time::SetFixedDeltaTime(0.005f);
-    zk::GameObject* ground = world.CreateGameObject("Floor");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<zk::BoxCollider>()->SetSize({200, 1, 200});
+    shared::MakeFloorWorld(world);
     zk::GameObject* lv = world.CreateGameObject("Level");
     level = lv->AddComponent<ZarvikLevel>();
     Registries::level = level;

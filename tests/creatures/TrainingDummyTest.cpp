@@ -22,6 +22,7 @@
 #include "game/human/RagdollJoint.h"
 #include "game/tools/ActiveRagdollV2.h"
 #include "game/tools/ActiveRagdollV2Joint.h"
+#include "shared/FloorWorld.h"
 
 namespace zarvik {
 namespace {
@@ -41,14 +42,7 @@ protected:
     void SetUp() override {
         zk::Assets::SetRoot(ZK_SOURCE_DIR "/assets");
         RegisterCreatureTypes();
-        zk::Random::InitState(1);
-        zk::Physics::SetGravity({0, -9.81f, 0});
-        zk::Physics::SetDefaultSolverIterations(8);
-        world.MakeActive();
-        zk::Time::SetFixedDeltaTime(0.005f);
-        zk::GameObject* floor = world.CreateGameObject("Floor");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<zk::BoxCollider>()->SetSize({200, 1, 200});
+        shared::MakeFloorWorld(world);
         stepper = world.CreateGameObject("Stepper")->AddComponent<DummyStepper>();
         auto prefab = zk::Assets::Load<zk::Prefab>("Prefabs/TrainingDummy");
         ASSERT_TRUE(prefab && prefab->root);

@@ -19,6 +19,7 @@
 #include "game/human/RagdollDriveTypes.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikHuman.h"
+#include "shared/FloorWorld.h"
 
 namespace zarvik::test {
 
@@ -61,14 +62,7 @@ zarvik::ZarvikHuman* MakeHuman(zk::World& world, zk::GameObject* parent) {
 
 HumanWorld::HumanWorld() {
     RegisterOnce();
-    zk::Random::InitState(1);
-    zk::Physics::SetGravity({0, -9.81f, 0});
-    zk::Physics::SetDefaultSolverIterations(8);
-    world.MakeActive();
-    zk::Time::SetFixedDeltaTime(0.005f);
-    zk::GameObject* ground = world.CreateGameObject("Floor");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<zk::BoxCollider>()->SetSize({200, 1, 200});
+    shared::MakeFloorWorld(world);
     world.CreateGameObject("Stepper")->AddComponent<UnitStepper>()->owner = this;
 }
 
