@@ -26,6 +26,7 @@
 #include "game/tools/JointTarget.h"
 #include "game/tools/LineMesh.h"
 #include "game/tools/LookAt.h"
+#include "game/tools/MeshAnimator.h"
 #include "game/tools/MeshCutterV1.h"
 #include "game/tools/NumberMesh.h"
 #include "game/tools/ObjFileReader.h"
@@ -77,6 +78,7 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<RaycastTarget>();
     zk::ComponentRegistry::Register<SkeletonLines>();
     zk::ComponentRegistry::Register<LineMesh>();
+    zk::ComponentRegistry::Register<MeshAnimator>();
     zk::ComponentRegistry::Register<NumberMesh>();
     zk::ComponentRegistry::Register<PickMarker>();
     zk::ComponentRegistry::Register<VoxelBlock>();

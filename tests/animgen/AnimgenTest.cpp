@@ -1,10 +1,12 @@
-// The committed humanoid clips, controller, pose-line material and training
-// dummy prefab are what the generator makes from the committed rig.
+// The committed humanoid clips, controllers, materials, training dummy prefab
+// and the spectators' figure and vertex-animation textures are what the
+// generator makes from the committed rig.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,12 +31,20 @@ TEST(Animgen, CommittedClipsAndDummyMatchTheGenerator) {
         ++files;
         SCOPED_TRACE(name.string());
         ASSERT_TRUE(fs::exists(committed / name)) << "not committed";
-        std::ifstream made(entry.path()), kept(committed / name);
-        EXPECT_TRUE(nlohmann::json::parse(made) == nlohmann::json::parse(kept))
-            << "regenerate with: cmake --build <dir> --target anim_assets";
+        std::ifstream made(entry.path(), std::ios::binary),
+            kept(committed / name, std::ios::binary);
+        if (name.extension() == ".json") {
+            EXPECT_TRUE(nlohmann::json::parse(made) == nlohmann::json::parse(kept))
+                << "regenerate with: cmake --build <dir> --target anim_assets";
+        } else {  // the figure's .glb and the textures: byte for byte
+            const std::string a{std::istreambuf_iterator<char>(made), {}};
+            const std::string b{std::istreambuf_iterator<char>(kept), {}};
+            EXPECT_TRUE(a == b) << "regenerate with: cmake --build <dir> --target anim_assets";
+        }
     }
-    // Three clips, the controller, five materials and the prefab.
-    EXPECT_EQ(files, 10);
+    // Five clips, two controllers, five materials and the prefab; the crowd's
+    // figure, three textures and ten materials (two clips in five colours).
+    EXPECT_EQ(files, 27);
 }
 
 }  // namespace

@@ -170,6 +170,56 @@ Pose SwingPose(float t) {
     return p;
 }
 
+// A jog on the spot for the spectators: bigger strides than the walk, the
+// body leaning in, elbows bent and pumping, a bounce on every step.
+Pose RunPose(float t) {
+    const float phase = 2 * zk::Mathf::PI * t / kRunCycleSeconds;
+    const float s = std::sin(phase), c = std::cos(phase);
+    Pose p;
+    const float thighL = -34 * c, thighR = 34 * c;
+    const float kneeL = 20 + 70 * std::fmax(0.0f, s), kneeR = 20 + 70 * std::fmax(0.0f, -s);
+    p.turns["LeftUpLeg"] = Pitch(thighL - 8);
+    p.turns["RightUpLeg"] = Pitch(thighR - 8);
+    p.turns["LeftLeg"] = Pitch(thighL - 8 + kneeL);
+    p.turns["RightLeg"] = Pitch(thighR - 8 + kneeR);
+    p.turns["LeftFoot"] = Pitch(0.4f * thighL + 0.2f * kneeL - 6);
+    p.turns["RightFoot"] = Pitch(0.4f * thighR + 0.2f * kneeR - 6);
+    const float armL = 30 * c, armR = -30 * c;
+    p.turns["LeftArm"] = Roll(-8) * Pitch(armL);
+    p.turns["RightArm"] = Roll(8) * Pitch(armR);
+    p.turns["LeftForeArm"] = Roll(-8) * Pitch(armL - 85);
+    p.turns["RightForeArm"] = Roll(8) * Pitch(armR - 85);
+    p.turns["Hips"] = Yaw(8 * c) * Pitch(-6);
+    p.turns["Spine"] = Yaw(-4 * c) * Pitch(-8);
+    p.turns["Spine1"] = Yaw(-10 * c) * Pitch(-10);
+    p.turns["Head"] = Pitch(-4);
+    p.hipsOffset = {0, -0.05f + 0.035f * std::fabs(std::sin(phase)), 0};
+    return p;
+}
+
+// Both arms thrown up in a V and waving, knees dipping into small hops.
+Pose CheerPose(float t) {
+    const float phase = 2 * zk::Mathf::PI * t / kCheerCycleSeconds;
+    const float s = std::sin(phase), c = std::cos(phase);
+    const float hop = std::fmax(0.0f, std::sin(2 * phase));  // two hops a cycle
+    Pose p;
+    const float raise = 150 + 12 * s, spread = 28 + 8 * c;
+    p.turns["LeftArm"] = Roll(-spread) * Pitch(-raise);
+    p.turns["RightArm"] = Roll(spread) * Pitch(-raise + 10 * s);
+    p.turns["LeftForeArm"] = Roll(-spread - 10 * s) * Pitch(-raise - 15);
+    p.turns["RightForeArm"] = Roll(spread + 10 * c) * Pitch(-raise - 15);
+    const float knee = 18 * (1 - hop);
+    p.turns["LeftUpLeg"] = Pitch(-knee);
+    p.turns["RightUpLeg"] = Pitch(-knee);
+    p.turns["LeftLeg"] = Pitch(knee);
+    p.turns["RightLeg"] = Pitch(knee);
+    p.turns["Spine1"] = Pitch(6 * s - 4);
+    p.turns["Head"] = Pitch(-10) * Yaw(12 * c);
+    // Knees bent lower the hips; the hop's push lifts them off the ground.
+    p.hipsOffset = {0, -0.045f * (1 - hop) + 0.07f * hop, 0};
+    return p;
+}
+
 }  // namespace
 
 std::map<std::string, zk::AnimationClip> BuildHumanClips(
@@ -179,6 +229,8 @@ std::map<std::string, zk::AnimationClip> BuildHumanClips(
     clips["Animations/Humanoid/Idle"] = writer.Write(3.0f, true, 24, IdlePose);
     clips["Animations/Humanoid/Walk"] = writer.Write(kWalkCycleSeconds, true, 24, WalkPose);
     clips["Animations/Humanoid/Swing"] = writer.Write(1.0f, false, 20, SwingPose);
+    clips["Animations/Humanoid/Run"] = writer.Write(kRunCycleSeconds, true, 24, RunPose);
+    clips["Animations/Humanoid/Cheer"] = writer.Write(kCheerCycleSeconds, true, 24, CheerPose);
     return clips;
 }
 
@@ -190,6 +242,16 @@ zk::AnimatorController BuildHumanController() {
                         {{"Idle", "Animations/Humanoid/Idle", 1},
                          {"Walk", "Animations/Humanoid/Walk", 1},
                          {"Swing", "Animations/Humanoid/Swing", 1}}});
+    return c;
+}
+
+zk::AnimatorController BuildCrowdController() {
+    zk::AnimatorController c;
+    c.layers.push_back({"Base",
+                        1,
+                        "Running",
+                        {{"Running", "Animations/Humanoid/Run", 1},
+                         {"Cheering", "Animations/Humanoid/Cheer", 1}}});
     return c;
 }
 
