@@ -43,8 +43,9 @@ TEST(Animgen, CommittedClipsAndDummyMatchTheGenerator) {
         }
     }
     // Five clips, two controllers, five materials and the prefab; the crowd's
-    // figure, three textures and ten materials (two clips in five colours).
-    EXPECT_EQ(files, 27);
+    // figure, three textures, ten materials (two clips in five colours) and
+    // the spectator prefab.
+    EXPECT_EQ(files, 28);
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab:
             std::cout << "wrote " << file.string() << "\n";
         }
     }
+    // One spectator; a stand's copies override the material (clip and shirt)
+    // and the pace.
+    zk::Json prefab;
+    prefab["name"] = "Spectator";
+    prefab["components"] = zk::Json::array(
+        {{{"type", "MeshFilter"}, {"mesh", animgen::kCrowdMesh}},
+         {{"type", "MeshRenderer"},
+          {"materials", {"Materials/Crowd/Cheer_White"}},
+          {"castShadows", false}},
+         {{"type", "Animator"}, {"controller", animgen::kCrowdControllerName}},
+         {{"type", "MeshAnimator"},
+          {"animationNames", {"Running", "Cheering"}},
+          {"textures",
+           {animgen::kCrowdPositionHigh, animgen::kCrowdPositionLow, animgen::kCrowdNormals}}}});
+    const std::filesystem::path file = out / "Prefabs/Spectator.json";
+    std::ofstream(file) << prefab.dump(1) << "\n";
+    std::cout << "wrote " << file.string() << "\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ The curve: a first enemy that comes to the player, then walkers that close
 in from the sides, enemies that charge (a constant push along their facing),
 and crowds that mix both. Enemies hold no sword drive of their own; what
 hurts is a body walking into the player with its sword hanging in hand."""
+import crowd
 from common import enemy, level
 
 
@@ -24,8 +25,10 @@ def levels():
     return [
         level("Level_1", [walker("Enemy", [0, 0, 5], speed=0.35)],
               theme="meadow", size=(14, 18)),
-        level("Level_2", [walker("Enemy", [2.5, 0, 8]), enemy("Guard", [-2, 0, 9])],
-              theme="desert", size=(16, 22)),
+        # The first stands: the crowd cheers from all round the court.
+        crowd.add_stands(
+            level("Level_2", [walker("Enemy", [2.5, 0, 8]), enemy("Guard", [-2, 0, 9])],
+                  theme="desert", size=(16, 22)), material="Sandstone"),
         level("Level_3", [walker("EnemyA", [-2.5, 0, 8], turn=0.05),
                           walker("EnemyB", [2.5, 0, 8], turn=0.05)],
               theme="courtyard", size=(18, 24)),
