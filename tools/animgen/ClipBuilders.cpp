@@ -204,10 +204,11 @@ Pose CheerPose(float t) {
     const float hop = std::fmax(0.0f, std::sin(2 * phase));  // two hops a cycle
     Pose p;
     const float raise = 150 + 12 * s, spread = 28 + 8 * c;
-    p.turns["LeftArm"] = Roll(-spread) * Pitch(-raise);
-    p.turns["RightArm"] = Roll(spread) * Pitch(-raise + 10 * s);
-    p.turns["LeftForeArm"] = Roll(-spread - 10 * s) * Pitch(-raise - 15);
-    p.turns["RightForeArm"] = Roll(spread + 10 * c) * Pitch(-raise - 15);
+    // Raised, a roll toward +x leans an arm to the character's right.
+    p.turns["LeftArm"] = Roll(spread) * Pitch(-raise);
+    p.turns["RightArm"] = Roll(-spread) * Pitch(-raise + 10 * s);
+    p.turns["LeftForeArm"] = Roll(spread + 10 * s) * Pitch(-raise - 15);
+    p.turns["RightForeArm"] = Roll(-spread - 10 * c) * Pitch(-raise - 15);
     const float knee = 18 * (1 - hop);
     p.turns["LeftUpLeg"] = Pitch(-knee);
     p.turns["RightUpLeg"] = Pitch(-knee);
