@@ -23,8 +23,10 @@ void SetValues(GlProgram& p, const MaterialProperties& props) {
 
 void BindUnit(GlProgram& p, const std::string& name, Texture* t, int& unit) {
     if (!t || unit >= kMaxUnits) return;
-    const GLuint id = t->GlTexture();
+    // Unit first: a texture's first upload binds it on the active unit, which
+    // would otherwise replace the texture bound there for the input before.
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    const GLuint id = t->GlTexture();
     glBindTexture(GL_TEXTURE_2D, id);
     p.Set(name.c_str(), unit);
     ++unit;
@@ -40,7 +42,8 @@ GlProgram* CustomProgramCache::Get(const Shader& shader, int variant, const std:
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
     const std::string vertex =
         shader.customVertex ? "#define VERTEX\n" + shader.source : ShaderSources::kMeshVertex;
-    const std::string fragment = "#define FRAGMENT\n" + shader.source;
+    const std::string fragment =
+        shader.customFragment ? "#define FRAGMENT\n" + shader.source : ShaderSources::kLitFragment;
     auto p = std::make_unique<GlProgram>();
     if (!p->Build(shader.name, vertex.c_str(), fragment.c_str(), defines)) p.reset();
     GlProgram* raw = p.get();

@@ -118,6 +118,9 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
         if ((first == "#ifdef" && second == "VERTEX") ||
             (first == "#if" && second == "defined(VERTEX)"))
             s->customVertex = true;
+        if ((first == "#ifdef" && second == "FRAGMENT") ||
+            (first == "#if" && second == "defined(FRAGMENT)"))
+            s->customFragment = true;
         if (line.rfind("//!", 0) != 0) continue;
         std::istringstream words(line.substr(3));
         std::string word;

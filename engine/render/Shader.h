@@ -38,9 +38,12 @@ public:
     // --- custom shaders ---
     /// GLSL without a version line: compiled once per stage with VERTEX or
     /// FRAGMENT defined. Without a VERTEX section the standard mesh vertex
-    /// stage is used (vWorldPos, vWorldNormal, vUv, vColor).
+    /// stage is used (vWorldPos, vWorldNormal, vUv, vColor); without a
+    /// FRAGMENT section the standard lit one, which reads those four, so a
+    /// shader that only moves vertices is lit like the rest of the scene.
     std::string source;
     bool customVertex = false;
+    bool customFragment = false;
     /// Tells apart two loads of one name (the render device caches by it).
     uint64_t sourceId = 0;
 

@@ -49,6 +49,27 @@ void main() { fragColor = vec4(vUv, 1.0, 1.0); }
 #endif
 )";
 
+// Vertex stage only: moved by its own input, shaded by the standard lit stage.
+constexpr const char* kVertexOnly = R"(//! cull=off
+#ifdef VERTEX
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 _Shift;
+out vec3 vWorldPos;
+out vec3 vWorldNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 p = _Shift * vec4(aPosition, 1.0);
+    vWorldPos = p.xyz;
+    vWorldNormal = aNormal;
+    vUv = vec2(0.5);
+    vColor = vec4(1.0);
+    gl_Position = p;
+}
+#endif
+)";
+
 constexpr const char* kBroken = R"(#ifdef FRAGMENT
 out vec4 fragColor;
 void main() { fragColor = undefinedThing; }
@@ -68,6 +89,7 @@ struct CustomShader : ::testing::Test {
         Write("Shaders/Test/Shifted.glsl", kShifted);
         Write("Shaders/Test/FragmentOnly.glsl", kFragmentOnly);
         Write("Shaders/Test/Broken.glsl", kBroken);
+        Write("Shaders/Test/VertexOnly.glsl", kVertexOnly);
         Assets::AddSearchRoot(root.path());
     }
     void TearDown() override { Assets::ClearSearchRoots(); }
@@ -165,6 +187,25 @@ TEST_F(CustomShader, GetsMaterialInputsByNameInBothGlDialects) {
         EXPECT_EQ(Log::errorCount(), 0);
     }
     gl->window->MakeCurrent();
+}
+
+TEST_F(CustomShader, VertexStageAloneIsShadedByTheLitStage) {
+    ZK_REQUIRE_GL();
+    auto s = Shader::Find("Test/VertexOnly");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->customVertex);
+    EXPECT_FALSE(s->customFragment);
+    Material moved(s), lit(Shader::Default());
+    moved.SetColor(Color(0.2f, 0.7f, 0.4f));
+    lit.SetColor(Color(0.2f, 0.7f, 0.4f));
+    moved.SetMatrix("_Shift", Matrix4x4::Translate({0.5f, 0, 0}));
+    Log::ResetCounts();
+    ImageData got = DrawQuad(*gl->device, moved);
+    ImageData expected = DrawQuad(*gl->device, lit);
+    EXPECT_EQ(Log::errorCount(), 0);
+    EXPECT_GT(expected.at(16, 16).g, 0) << "not a black frame";
+    EXPECT_TRUE(Near(got.at(24, 16), expected.at(16, 16))) << int(got.at(24, 16).g);
+    EXPECT_TRUE(Near(got.at(8, 16), Color32(0, 0, 0))) << "its own vertex stage moved it";
 }
 
 TEST_F(CustomShader, SourceThatDoesNotCompileDrawsAsLitAndIsReportedOnce) {
