@@ -1,7 +1,8 @@
 // The committed vertex-animation textures of the spectators decode, the way
 // the crowd shader reads them, back to the figure posed by its clips: the
 // rig's bones played by an Animator and the committed mesh skinned onto them
-// through its own bind poses.
+// through its own bind poses. And the shader itself, in both GL dialects,
+// puts the figure where the textures say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/EglHeadlessWindow.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "game/tools/ToolTypes.h"
+#include "tests/render/GlTestContext.h"
 #include "tools/humanprefab/HumanRig.h"
 
 namespace {
@@ -143,5 +148,84 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"Materials/Crowd/Cheer_Red", "Cheering", 0, false},
                     FrameCase{"Materials/Crowd/Cheer_Green", "Cheering", 13, false},
                     FrameCase{"Materials/Crowd/Cheer_Red", "Cheering", 24, false}));
+
+// The figure drawn with the crowd shader at a baked frame, seen straight on
+// with no projection: its highest lit row is where the decoded hands are.
+TEST(CrowdShader, DrawsTheFigureAtItsBakedFrameInBothGlDialects) {
+    ZK_REQUIRE_GL();
+    zarvik::RegisterToolTypes();
+    zk::Assets::SetRoot(std::string(ZK_SOURCE_DIR) + "/assets");
+    auto mesh = zk::Assets::Load<zk::Mesh>("Meshes/CrowdFigure");
+    auto material = zk::Assets::Load<zk::Material>("Materials/Crowd/Cheer_Red");
+    ASSERT_TRUE(mesh && material);
+    ASSERT_EQ(material->shader()->family, zk::ShaderFamily::Custom);
+    auto high = std::dynamic_pointer_cast<zk::Texture2D>(material->GetTexture("_PositionHigh"));
+    auto low = std::dynamic_pointer_cast<zk::Texture2D>(material->GetTexture("_PositionLow"));
+    const zk::Vector4 lo = material->GetVector("_BoundsMin"),
+                      size = material->GetVector("_BoundsSize");
+    const int row0 = static_cast<int>(material->GetFloat("_ClipRow"));
+    const float frames = material->GetFloat("_ClipFrames"),
+                length = material->GetFloat("_ClipLength");
+    constexpr int kSize = 128;
+    constexpr float kScale = 0.85f, kDrop = 0.95f;  // the figure into clip space
+
+    auto topRow = [&](zk::RenderDevice& device, int frame) {
+        zk::MaterialProperties block;
+        block.SetFloat("_AnimationTime", length * static_cast<float>(frame) / frames);
+        zk::RenderTexture target(kSize, kSize);
+        zk::ViewData view;
+        view.width = view.height = kSize;
+        view.clear = zk::ClearMode::SolidColor;
+        view.background = zk::Color(0, 0, 0, 1);
+        view.target = &target;
+        zk::DrawItem item;
+        item.mesh = mesh.get();
+        item.material = material.get();
+        item.overrides = &block;
+        item.model = zk::Matrix4x4::Translate({0, -kDrop, 0}) *
+                     zk::Matrix4x4::Scale({kScale, kScale, kScale});
+        device.BeginFrame();
+        device.RenderView(view, zk::EnvironmentData{}, {item});
+        const zk::ImageData image = target.ReadPixels();
+        for (int y = kSize - 1; y >= 0; --y)
+            for (int x = 0; x < kSize; ++x) {
+                const zk::Color32 c = image.at(x, y);
+                if (c.r > 2 || c.g > 2 || c.b > 2) return y;
+            }
+        return -1;
+    };
+    auto expectedTopRow = [&](int frame) {
+        float top = -1e9f;
+        for (int v = 0; v < high->width(); ++v)
+            top = std::max(top, Decode(high->GetPixel(v, row0 + frame),
+                                       low->GetPixel(v, row0 + frame), lo, size)
+                                    .y);
+        return ((top * kScale - kDrop) + 1) / 2 * kSize;
+    };
+    auto check = [&](zk::RenderDevice& device) {
+        // Mid-hop, knees bent and arms up, a wave's peak. The first draw
+        // uploads the textures, which must not disturb each other's units.
+        for (const int frame : {4, 0, 16}) {
+            SCOPED_TRACE(frame);
+            // A row is lit when the figure covers its centre.
+            EXPECT_NEAR(topRow(device, frame) + 0.5, expectedTopRow(frame), 1.0);
+        }
+        EXPECT_GT(topRow(device, 4), topRow(device, 0) + 2) << "the hop lifts the figure";
+    };
+    zk::Log::ResetCounts();
+    check(*gl->device);
+    EXPECT_EQ(zk::Log::errorCount(), 0);
+    {
+        auto es = zk::EglHeadlessWindow::Create(16, 16, /*gles=*/true);
+        if (!es) GTEST_SKIP() << "no headless GLES 3.0 context on this machine";
+        zk::RenderDevice device;
+        ASSERT_TRUE(device.Initialize());
+        zk::Log::ResetCounts();
+        check(device);
+        EXPECT_EQ(zk::Log::errorCount(), 0) << "the browser's dialect compiles it";
+    }
+    gl->window->MakeCurrent();
+    zk::Assets::Clear();
+}
 
 }  // namespace

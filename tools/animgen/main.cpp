@@ -75,7 +75,7 @@ void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab:
         for (const auto& [shirtName, shirt] : shirts) {
             zk::Json m;
             m["shader"] = animgen::kCrowdShader;
-            m["color"] = {R6(shirt.r), R6(shirt.g), R6(shirt.b), 1};
+            m["colors"] = {{"_ShirtColor", {R6(shirt.r), R6(shirt.g), R6(shirt.b), 1}}};
             m["textures"] = {{"_PositionHigh", animgen::kCrowdPositionHigh},
                              {"_PositionLow", animgen::kCrowdPositionLow},
                              {"_NormalTex", animgen::kCrowdNormals}};
@@ -109,6 +109,7 @@ void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab:
           {"textures",
            {animgen::kCrowdPositionHigh, animgen::kCrowdPositionLow, animgen::kCrowdNormals}}}});
     const std::filesystem::path file = out / "Prefabs/Spectator.json";
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << prefab.dump(1) << "\n";
     std::cout << "wrote " << file.string() << "\n";
 }

@@ -3,11 +3,11 @@
 // position in 16 bits per axis over the baked box (_PositionHigh holds the
 // high bytes, _PositionLow the low ones), the normal in _NormalTex. The clip
 // is the material's (_ClipRow, _ClipFrames, _ClipLength); the figure's clock
-// is "_AnimationTime" (s), which MeshAnimator sets per renderer. Frames are
-// blended linearly and the clip loops. Lit by the sun (receiving the shadow
-// map), the ambient light, the point lights and the fog; vertex colours keep
-// their colour, alpha 0 marks the shirt, which takes the material's colour.
-//! shadows=off
+// is "_AnimationTime" (s), which MeshAnimator sets per renderer. The two
+// frames around it are blended and the clip loops. Vertex colours keep their
+// colour; alpha 0 marks the shirt, which takes _ShirtColor. Only the vertex
+// stage is ours: the standard lit fragment shades it like everything else.
+//! vertexColors=on
 #ifdef VERTEX
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aColor;
@@ -19,12 +19,14 @@ uniform sampler2D _PositionLow;
 uniform sampler2D _NormalTex;
 uniform vec4 _BoundsMin;
 uniform vec4 _BoundsSize;
+uniform vec4 _ShirtColor;
 uniform float _ClipRow;
 uniform float _ClipFrames;
 uniform float _ClipLength;
 uniform float _AnimationTime;
 out vec3 vWorldPos;
 out vec3 vWorldNormal;
+out vec2 vUv;
 out vec4 vColor;
 
 vec3 BakedPosition(int v, int row) {
@@ -50,71 +52,8 @@ void main() {
     vec4 world = uModel * vec4(p, 1.0);
     vWorldPos = world.xyz;
     vWorldNormal = uNormalMatrix * n;
-    vColor = aColor;
+    vUv = vec2(0.0);
+    vColor = vec4(mix(_ShirtColor.rgb, aColor.rgb, aColor.a), 1.0);
     gl_Position = uViewProj * world;
-}
-#endif
-
-#ifdef FRAGMENT
-in vec3 vWorldPos;
-in vec3 vWorldNormal;
-in vec4 vColor;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // density, start, end
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
-uniform int uAmbientTrilight;
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec4 uPointColor[8];
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowStrength;
-uniform float uShadowNormalBias;
-
-float SunShadow(vec3 n) {
-    vec4 c = uShadowMatrix * vec4(vWorldPos + n * uShadowNormalBias, 1.0);
-    vec3 s = c.xyz / c.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    return texture(uShadowMap, s);
-}
-
-vec3 ApplyFog(vec3 rgb) {
-    if (uFogMode == 0) return rgb;
-    float d = length(vWorldPos - uCameraPos);
-    float f;
-    if (uFogMode == 1) f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else { float x = uFogParams.x * d; f = exp(-x * x); }
-    return mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
-}
-
-void main() {
-    vec3 albedo = mix(uColor.rgb, vColor.rgb, vColor.a);
-    vec3 n = normalize(vWorldNormal);
-    vec3 ambient = uAmbientSky;
-    if (uAmbientTrilight != 0)
-        ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
-                             : mix(uAmbientEquator, uAmbientGround, -n.y);
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    float shadow = 1.0;
-    if (uShadows != 0 && ndl > 0.0) shadow = mix(1.0, SunShadow(n), uShadowStrength);
-    vec3 light = ambient + uSunColor * (ndl * shadow);
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosRange[i].xyz - vWorldPos;
-        float dist = length(d);
-        float a = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-        light += uPointColor[i].rgb * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
-    }
-    vec3 rgb = albedo * light;
-    fragColor = vec4(ApplyFog(rgb / max(1.0, max(rgb.r, max(rgb.g, rgb.b)))), 1.0);
 }
 #endif
