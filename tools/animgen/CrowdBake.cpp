@@ -109,10 +109,18 @@ public:
         }
     }
 
-    /// A limb box between two joints.
+    /// A box that starts a little inside its parent's (and a little
+    /// narrower, so no faces share a plane): bending the joint opens no gap.
+    void Joined(const std::string& bone, const Vector3& a, const Vector3& b, float acrossA,
+                float deepA, float acrossB, float deepB, const Color32& color) {
+        constexpr float kOverlap = 0.03f, kNarrower = 0.93f;  // m, share
+        Box(bone, a - (b - a).normalized() * kOverlap, b, acrossA * kNarrower, deepA * kNarrower,
+            acrossB, deepB, color);
+    }
+    /// A limb box between two joints, joined to its parent's.
     void Limb(const std::string& bone, const std::string& to, float halfA, float halfB,
               const Color32& color) {
-        Box(bone, Joint(bone), Joint(to), halfA, halfA, halfB, halfB, color);
+        Joined(bone, Joint(bone), Joint(to), halfA, halfA, halfB, halfB, color);
     }
 
     CrowdFigure Take() { return std::move(figure_); }
@@ -156,12 +164,12 @@ CrowdFigure BuildCrowdFigure(const std::vector<humanprefab::RigBone>& rig) {
     // Body: pelvis, belly, chest (the shirt), neck and head.
     f.Box("Hips", f.Joint("Hips") - up * 0.1f, f.Joint("Spine"), 0.15f, 0.1f, 0.15f, 0.095f,
           kTrousers);
-    f.Box("Spine", f.Joint("Spine"), f.Joint("Spine1"), 0.15f, 0.095f, 0.16f, 0.1f, kShirt);
-    f.Box("Spine1", f.Joint("Spine1"), f.Joint("Neck"), 0.16f, 0.1f, 0.18f, 0.1f, kShirt);
+    f.Joined("Spine", f.Joint("Spine"), f.Joint("Spine1"), 0.15f, 0.095f, 0.16f, 0.1f, kShirt);
+    f.Joined("Spine1", f.Joint("Spine1"), f.Joint("Neck"), 0.16f, 0.1f, 0.18f, 0.1f, kShirt);
     f.Limb("Neck", "Head", 0.05f, 0.05f, kSkin);
     const Vector3 head = f.Joint("Head");
     const Vector3 top = f.Has("HeadTop_End") ? f.Joint("HeadTop_End") : head + up * 0.25f;
-    f.Box("Head", head, top - (top - head) * 0.15f, 0.095f, 0.105f, 0.1f, 0.11f, kSkin);
+    f.Joined("Head", head, top - (top - head) * 0.15f, 0.095f, 0.105f, 0.1f, 0.11f, kSkin);
     f.Box("Head", top - (top - head) * 0.15f, top + up * 0.01f, 0.105f, 0.115f, 0.09f, 0.1f, kHair);
     for (const char* s : {"Left", "Right"}) {
         const std::string side = s;
