@@ -43,11 +43,13 @@ def levels():
                           charger("Enemy4", [-1.5, 0, 10], force=40),
                           walker("Enemy5", [1.5, 0, 10], speed=0.6, turn=0.1)],
               use_blood=True, theme="volcano", size=(18, 26)),
-        level("Level_7", [enemy("GuardA", [-1.2, 0, 4.5]), enemy("GuardB", [1.2, 0, 5]),
-                          walker("WalkerA", [-4, 0, 7], speed=0.9, turn=0.1),
-                          walker("WalkerB", [4, 0, 7], speed=0.9, turn=0.1),
-                          charger("Charger", [0, 0, 9], force=80)],
-              use_blood=True, theme="dojo", size=(16, 20)),
+        # The dojo's wooden stands watch the five-enemy bout.
+        crowd.add_stands(
+            level("Level_7", [enemy("GuardA", [-1.2, 0, 4.5]), enemy("GuardB", [1.2, 0, 5]),
+                              walker("WalkerA", [-4, 0, 7], speed=0.9, turn=0.1),
+                              walker("WalkerB", [4, 0, 7], speed=0.9, turn=0.1),
+                              charger("Charger", [0, 0, 9], force=80)],
+                  use_blood=True, theme="dojo", size=(16, 20)), material="Post"),
         level("Level_8", [charger("Charger", [0, 0, 7], force=90),
                           walker("Left", [-4, 0, 5], speed=1.0, turn=0.1, yaw=90),
                           walker("Right", [4, 0, 5], speed=1.0, turn=0.1, yaw=270),
