@@ -712,10 +712,9 @@ JointId PhysicsScene::CreateJoint(const JointDesc& desc) {
     // our joint measures A relative to its connected body, so the connected
     // body is Bullet's A.
     if (hasB)
-        j.limit =
-            std::make_unique<btGeneric6DofSpring2Constraint>(rbB, rbA, frameInB, frameInA, RO_XYZ);
+        j.limit = std::make_unique<JointLimit>(rbB, rbA, frameInB, frameInA);
     else
-        j.limit = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, frameInA, RO_XYZ);
+        j.limit = std::make_unique<JointLimit>(rbA, frameInA);
     for (int axis = 0; axis < 6; ++axis) {
         j.limit->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
         j.limit->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/AngularDrive.h"
+#include "engine/physics/JointLimit.h"
 #include "engine/physics/LinearDrive.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsScene.h"
@@ -106,7 +107,7 @@ struct JointRecord {
     std::uint32_t generation = 0;
     bool alive = false;
     JointDesc desc;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> limit;
+    std::unique_ptr<JointLimit> limit;
     bool limitAdded = false;
     std::unique_ptr<AngularDrive> drive;
     std::unique_ptr<RopeLimit> rope;  // rope joints only

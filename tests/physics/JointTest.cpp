@@ -115,6 +115,40 @@ TEST(Joint, AngularLimitsHoldUnderLoad) {
     }
 }
 
+// A limb flung at its end from the middle of its range stops there: an angle
+// far from its ends gets no limit rows, and they must be back in time.
+TEST(Joint, AngularLimitsStopAFastSwing) {
+    for (float spin : {5.0f, 20.0f, 60.0f}) {
+        for (int axis : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << spin << " rad/s about axis " << axis);
+            TestScene t;
+            t.scene.SetGravity({0, 0, 0});
+            BodyId part = t.Box({0, 1, 0}, {0.1f, 0.5f, 0.1f}, 2);
+            t.scene.SetMaxAngularVelocity(part, 100);
+            JointDesc j = BallJoint(part, kInvalidId, {0, 0.25f, 0});
+            for (auto& m : j.angular) m = Motion::Limited;
+            j.lowTwist = -30;
+            j.highTwist = 30;
+            j.swingY = 30;
+            j.swingZ = 30;
+            t.scene.CreateJoint(j);
+            Quaternion rest = t.scene.Rotation(part);
+            Vector3 along;
+            along[axis] = 1;
+            // Spinning about the anchor: the centre 0.25 m below it moves too.
+            t.scene.SetAngularVelocity(part, along * spin);
+            t.scene.SetLinearVelocity(part, Vector3::Cross(along * spin, {0, -0.25f, 0}));
+            float peak = 0;
+            for (int i = 0; i < 200; ++i) {
+                t.scene.Step(kStep);
+                peak = std::fmax(peak, std::fabs(AxisAngle(rest, t.scene.Rotation(part), along)));
+            }
+            EXPECT_GT(peak, 28.0f) << "the swing should reach the end";
+            EXPECT_LT(peak, 33.0f);
+        }
+    }
+}
+
 // A horizontal limb on a ball joint held up by the slerp drive alone: the
 // sag must satisfy k theta = m g d cos(theta).
 TEST(Joint, SlerpDriveSagMatchesAnalyticSpring) {
