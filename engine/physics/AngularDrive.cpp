@@ -7,6 +7,8 @@
 
 namespace zk::physics {
 
+// The type marks a drive: the solver's iterations visit only constraints of
+// this type (the others are rows), see ZkSolver.
 AngularDrive::AngularDrive(btRigidBody& bodyA, btRigidBody& bodyB)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB) {
     softMass_.setIdentity();

@@ -15,6 +15,8 @@ btMatrix3x3 Skew(const btVector3& r) {
 
 }  // namespace
 
+// The type marks a drive: the solver's iterations visit only constraints of
+// this type (the others are rows), see ZkSolver.
 LinearDrive::LinearDrive(btRigidBody& bodyA, btRigidBody& bodyB)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB) {
     softMass_.setIdentity();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/physics/WorkerPool.h"
 
@@ -43,8 +46,14 @@ int PhysicsThreads::DefaultCount() {
 #ifdef __EMSCRIPTEN__
     return 1;  // the browser build has no threads (see cmake/ZkWeb.cmake)
 #endif
-    const int hardware = int(std::thread::hardware_concurrency());
-    return std::clamp(hardware, 1, 4);
+    int cores = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+    // The cores this process may run on (taskset, a container's share), which
+    // hardware_concurrency ignores: more workers than cores only wait.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    return std::clamp(cores, 1, 4);
 }
 
 }  // namespace zk::physics

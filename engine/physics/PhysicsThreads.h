@@ -15,7 +15,8 @@ public:
     /// The caller plus count - 1 workers; clamped to 1..kMaxThreads.
     static void SetCount(int count);
     static int count();
-    /// min(4, hardware threads): what the program uses unless told otherwise.
+    /// min(4, the cores the process may run on): what the program uses unless
+    /// told otherwise.
     static int DefaultCount();
 
     static constexpr int kMaxThreads = 16;

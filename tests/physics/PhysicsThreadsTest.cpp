@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/physics/PhysicsThreads.h"
 #include "tests/physics/PhysicsTestScene.h"
@@ -62,6 +65,27 @@ TEST(PhysicsThreads, FastBodiesStepTheSameOnOneAndFourThreads) {
     // The throw reached the wall's side: the scene did what it is for.
     EXPECT_GT(moved, 60);
 }
+
+#ifdef __linux__
+// Pinned to fewer cores (taskset, a small container), the program asks for no
+// more threads than it may run.
+TEST(PhysicsThreads, DefaultCountFollowsTheCoresTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    for (size_t n : {size_t(1), size_t(2), size_t(8)}) {
+        if (n > cores.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < n; ++i) CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        EXPECT_EQ(PhysicsThreads::DefaultCount(), std::min(int(n), 4)) << n << " cores";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace zk::physics::test
