@@ -77,6 +77,21 @@ TEST(Joint, LockedAxesHoldOverTenSeconds) {
     }
 }
 
+// A 0.5 m part hanging from the world on a joint with every angle limited
+// (degrees), without gravity.
+BodyId LimitedPart(TestScene& t, float lowTwist, float highTwist, float swingY, float swingZ) {
+    t.scene.SetGravity({0, 0, 0});
+    BodyId part = t.Box({0, 1, 0}, {0.1f, 0.5f, 0.1f}, 2);
+    JointDesc j = BallJoint(part, kInvalidId, {0, 0.25f, 0});
+    for (auto& m : j.angular) m = Motion::Limited;
+    j.lowTwist = lowTwist;
+    j.highTwist = highTwist;
+    j.swingY = swingY;
+    j.swingZ = swingZ;
+    t.scene.CreateJoint(j);
+    return part;
+}
+
 TEST(Joint, AngularLimitsHoldUnderLoad) {
     struct Case {
         int axis;
@@ -89,15 +104,7 @@ TEST(Joint, AngularLimitsHoldUnderLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "axis " << c.axis << " sign " << c.sign);
         TestScene t;
-        t.scene.SetGravity({0, 0, 0});
-        BodyId part = t.Box({0, 1, 0}, {0.1f, 0.5f, 0.1f}, 2);
-        JointDesc j = BallJoint(part, kInvalidId, {0, 0.25f, 0});
-        for (auto& m : j.angular) m = Motion::Limited;
-        j.lowTwist = -30;
-        j.highTwist = 20;
-        j.swingY = 25;
-        j.swingZ = 40;
-        t.scene.CreateJoint(j);
+        BodyId part = LimitedPart(t, -30, 20, 25, 40);
         Quaternion rest = t.scene.Rotation(part);
         Vector3 axis;
         axis[c.axis] = 1;
@@ -122,16 +129,8 @@ TEST(Joint, AngularLimitsStopAFastSwing) {
         for (int axis : {0, 2}) {
             SCOPED_TRACE(testing::Message() << spin << " rad/s about axis " << axis);
             TestScene t;
-            t.scene.SetGravity({0, 0, 0});
-            BodyId part = t.Box({0, 1, 0}, {0.1f, 0.5f, 0.1f}, 2);
+            BodyId part = LimitedPart(t, -30, 30, 30, 30);
             t.scene.SetMaxAngularVelocity(part, 100);
-            JointDesc j = BallJoint(part, kInvalidId, {0, 0.25f, 0});
-            for (auto& m : j.angular) m = Motion::Limited;
-            j.lowTwist = -30;
-            j.highTwist = 30;
-            j.swingY = 30;
-            j.swingZ = 30;
-            t.scene.CreateJoint(j);
             Quaternion rest = t.scene.Rotation(part);
             Vector3 along;
             along[axis] = 1;
