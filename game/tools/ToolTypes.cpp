@@ -20,6 +20,7 @@
 #include "game/tools/Colors.h"
 #include "game/tools/CopyTransform.h"
 #include "game/tools/DynamicAnimationLoader.h"
+#include "game/tools/GradationTexture.h"
 #include "game/tools/GridCord.h"
 #include "game/tools/GridLayout.h"
 #include "game/tools/HexCord.h"
@@ -28,8 +29,11 @@
 #include "game/tools/LookAt.h"
 #include "game/tools/MeshAnimator.h"
 #include "game/tools/MeshCutterV1.h"
+#include "game/tools/MeshPaint.h"
+#include "game/tools/MeshPaintBrush.h"
 #include "game/tools/NumberMesh.h"
 #include "game/tools/ObjFileReader.h"
+#include "game/tools/ObjectsBrush.h"
 #include "game/tools/PhysicsCamera.h"
 #include "game/tools/PickMarker.h"
 #include "game/tools/PlayerHand.h"
@@ -38,8 +42,10 @@
 #include "game/tools/RagdollCreator.h"
 #include "game/tools/RaycastTarget.h"
 #include "game/tools/RigTypes.h"
+#include "game/tools/ScreenshotStudio.h"
 #include "game/tools/SkeletonLines.h"
 #include "game/tools/SoftBody.h"
+#include "game/tools/UIMesh.h"
 #include "game/tools/VoxelBlock.h"
 #include "game/tools/VoxelBlocks.h"
 #include "game/tools/XPBDRope.h"
@@ -89,6 +95,12 @@ void RegisterToolTypes() {
     zk::ComponentRegistry::Register<ActiveRagdollRotation>();
     zk::ComponentRegistry::Register<JointTarget>();
     zk::ComponentRegistry::Register<SoftBody>();
+    zk::ComponentRegistry::Register<MeshPaint>();
+    zk::ComponentRegistry::Register<MeshPaintBrush>();
+    zk::ComponentRegistry::Register<ScreenshotStudio>();
+    zk::ComponentRegistry::Register<UIMesh>();
+    zk::ComponentRegistry::Register<ObjectsBrush>();
+    zk::ComponentRegistry::Register<GradationTexture>();
     ObjFileReader::RegisterAssetLoader();
 }
 
