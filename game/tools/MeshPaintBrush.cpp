@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "game/app/CameraManageer.h"
 #include "game/app/Registries.h"
@@ -22,6 +23,10 @@ void MeshPaintBrush::Update() {
 
 void MeshPaintBrush::PaintNow() {
     if (!meshPaint || !camera) return;
+    // The projector never draws; a square target of its own only gives it
+    // the brush image's square shape whatever the screen's.
+    if (!camera->targetTexture)
+        camera->targetTexture = std::make_shared<zk::RenderTexture>(1, 1, 0);
     meshPaint->Paint(texture.ptr, camera->worldToCameraMatrix(), camera->projectionMatrix(),
                      camera->transform().forward());
     paint = false;

@@ -128,8 +128,9 @@ def main():
     arenas = [levels[n] for n in MAIN if "arena" in levels[n]]
     for path, material in arena.materials(arenas).items():
         write_json(os.path.join(ROOT, path + ".json"), material)
-    # Files a family needs besides its levels (materials, effect prefabs).
+    # Files a family needs besides its levels (textures, materials, effect prefabs).
     for family in FAMILIES:
+        getattr(family, "write_textures", lambda root: None)(ROOT)
         for path, data in getattr(family, "materials", dict)().items():
             os.makedirs(os.path.dirname(os.path.join(ROOT, path)), exist_ok=True)
             write_json(os.path.join(ROOT, path + ".json"), data)

@@ -23,6 +23,19 @@ def _png(path, pixels, size):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def write_rgba(path, rows, width, height):
+    """An RGBA PNG from rows (top first) of width * 4 byte values."""
+    raw = b"".join(b"\0" + bytes(row) for row in rows)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def _value_noise(rng, cells):
     """Smooth tiling noise on [0, 1] with `cells` lattice cells per side."""
     lattice = [[rng.random() for _ in range(cells)] for _ in range(cells)]

@@ -4,7 +4,9 @@ circle and swings, its clip's own pose drawn as lines beside it. A physics
 camera (a body pushed toward the view that frames the player and the dummy)
 replaces the battle camera here; Level_Training switches them over."""
 import math
+import os
 
+import textures
 from common import enemy, level
 
 # The dummy's start and the circle it walks (ZarvikDummy: radius 2.2 m,
@@ -116,10 +118,65 @@ def pick_marker():
             "children": [ring]}
 
 
+# The chalk mat: a dark square on the floor in front of the player's start
+# that keeps what the finger draws on it (MeshPaint). The brush projects a
+# soft dot from the pointer's ray through a narrow camera (1.6 degrees: about
+# 25 cm across at the main camera's distance).
+MAT_AT = (1.9, 0.014, 2.6)
+MAT_SIZE = 3.6
+MAT_TEXELS = 256
+BRUSH_TEXELS = 32
+
+
+def write_textures(root):
+    folder = os.path.join(root, "Textures")
+    rows = []
+    for y in range(MAT_TEXELS):
+        row = []
+        for x in range(MAT_TEXELS):
+            edge = min(x, y, MAT_TEXELS - 1 - x, MAT_TEXELS - 1 - y)
+            # A slate square with a light border line 4 texels in.
+            line = 4 <= edge <= 5
+            row += [196, 200, 206, 255] if line else [58, 66, 78, 255]
+        rows.append(row)
+    textures.write_rgba(os.path.join(folder, "TrainingMat.png"), rows, MAT_TEXELS, MAT_TEXELS)
+    rows = []
+    c = (BRUSH_TEXELS - 1) / 2
+    for y in range(BRUSH_TEXELS):
+        row = []
+        for x in range(BRUSH_TEXELS):
+            r = math.hypot(x - c, y - c) / c
+            # Soft inside, gone at the rim: strokes build up where it lingers.
+            a = 0 if r >= 1 else round(150 * (1 - r * r) ** 1.5)
+            row += [250, 248, 236, a]
+        rows.append(row)
+    textures.write_rgba(os.path.join(folder, "ChalkBrush.png"), rows, BRUSH_TEXELS, BRUSH_TEXELS)
+
+
+def materials():
+    return {"Materials/TrainingMat": {"shader": "Lit", "color": [1, 1, 1, 1],
+                                      "mainTexture": "Textures/TrainingMat"}}
+
+
+def chalk_mat():
+    """The mat (a quad turned face up: its v runs along +z) and the brush."""
+    mat = {"name": "ChalkMat", "position": list(MAT_AT), "rotation": [90, 0, 0],
+           "scale": [MAT_SIZE, MAT_SIZE, 1],
+           "components": [{"type": "MeshFilter", "mesh": "Builtin/Quad"},
+                          {"type": "MeshRenderer", "materials": ["Materials/TrainingMat"]},
+                          {"type": "MeshPaint", "saveAs": "TrainingMat.png"}]}
+    brush = {"name": "ChalkBrush",
+             "components": [{"type": "Camera", "enabled": False, "fieldOfView": 1.6,
+                             "nearClipPlane": 0.3, "farClipPlane": 60},
+                            {"type": "MeshPaintBrush", "meshPaint": "ChalkMat",
+                             "texture": "Textures/ChalkBrush", "camera": "ChalkBrush"}]}
+    return [mat, brush]
+
+
 def training_level(name):
     lv = level(name, [dummy("Dummy", list(DUMMY_AT))], theme="dojo", size=(14, 18))
     lv["children"][-1:-1] = ([physics_camera(), path_ribbon(), digit_models(), board()]
-                             + voxel_wall() + [pick_marker()])
+                             + voxel_wall() + [pick_marker()] + chalk_mat())
     lv["components"].append({"type": "Level_Training", "physicsCamera": "PhysicsCameraRig",
                              "battleCamera": "BattleCamera", "board": "Board"})
     return lv
