@@ -11,20 +11,9 @@ import zlib
 SIZE = 128
 
 
-def _png(path, pixels, size):
-    raw = b"".join(b"\0" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" +
-                chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 0, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write_rgba(path, rows, width, height):
-    """An RGBA PNG from rows (top first) of width * 4 byte values."""
+def _write_png(path, rows, width, height, colour_type):
+    """Rows (top first) of bytes: one per texel for grey (colour type 0),
+    four for RGBA (6)."""
     raw = b"".join(b"\0" + bytes(row) for row in rows)
 
     def chunk(kind, data):
@@ -32,8 +21,17 @@ def write_rgba(path, rows, width, height):
                 struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" +
-                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def _png(path, pixels, size):
+    _write_png(path, pixels, size, size, 0)
+
+
+def write_rgba(path, rows, width, height):
+    """An RGBA PNG from rows (top first) of width * 4 byte values."""
+    _write_png(path, rows, width, height, 6)
 
 
 def _value_noise(rng, cells):
