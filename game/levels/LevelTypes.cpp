@@ -9,6 +9,7 @@
 #include "game/creatures/CreatureTypes.h"
 #include "game/effects/EffectTypes.h"
 #include "game/human/HumanTypes.h"
+#include "game/levels/BladeMarks.h"
 #include "game/levels/Dash.h"
 #include "game/levels/Egg.h"
 #include "game/levels/EggShell.h"
@@ -55,6 +56,7 @@ void RegisterLevelTypes() {
     zk::ComponentRegistry::Register<ZarvikRope>();
     zk::ComponentRegistry::Register<Level_Horse>();
     zk::ComponentRegistry::Register<Level_Training>();
+    zk::ComponentRegistry::Register<BladeMarks>();
     zk::ComponentRegistry::Register<Dash>();
     zk::ComponentRegistry::Register<Egg>();
     zk::ComponentRegistry::Register<EggShell>();

@@ -118,8 +118,9 @@ def pick_marker():
             "children": [ring]}
 
 
-# The chalk mat: a dark square on the floor in front of the player's start
-# that keeps what the finger draws on it (MeshPaint). The brush projects a
+# The chalk mat: a dark square on the floor beside the player's start that
+# keeps what is drawn on it (MeshPaint): the finger's chalk and the
+# scratches of blades that touch it (BladeMarks). The brush projects a
 # soft dot from the pointer's ray through a narrow camera (1.6 degrees: about
 # 25 cm across at the main camera's distance).
 MAT_AT = (1.9, 0.014, 2.6)
@@ -140,17 +141,19 @@ def write_textures(root):
             row += [196, 200, 206, 255] if line else [58, 66, 78, 255]
         rows.append(row)
     textures.write_rgba(os.path.join(folder, "TrainingMat.png"), rows, MAT_TEXELS, MAT_TEXELS)
-    rows = []
-    c = (BRUSH_TEXELS - 1) / 2
-    for y in range(BRUSH_TEXELS):
-        row = []
-        for x in range(BRUSH_TEXELS):
-            r = math.hypot(x - c, y - c) / c
-            # Soft inside, gone at the rim: strokes build up where it lingers.
-            a = 0 if r >= 1 else round(150 * (1 - r * r) ** 1.5)
-            row += [250, 248, 236, a]
-        rows.append(row)
-    textures.write_rgba(os.path.join(folder, "ChalkBrush.png"), rows, BRUSH_TEXELS, BRUSH_TEXELS)
+    # Soft inside, gone at the rim: strokes build up where they linger. The
+    # finger's chalk is wide and faint, a blade's scratch small and bright.
+    for name, peak, power in (("ChalkBrush", 150, 1.5), ("ScuffBrush", 235, 0.6)):
+        rows = []
+        c = (BRUSH_TEXELS - 1) / 2
+        for y in range(BRUSH_TEXELS):
+            row = []
+            for x in range(BRUSH_TEXELS):
+                r = math.hypot(x - c, y - c) / c
+                a = 0 if r >= 1 else round(peak * (1 - r * r) ** power)
+                row += [250, 248, 236, a]
+            rows.append(row)
+        textures.write_rgba(os.path.join(folder, name + ".png"), rows, BRUSH_TEXELS, BRUSH_TEXELS)
 
 
 def materials():
@@ -164,7 +167,9 @@ def chalk_mat():
            "scale": [MAT_SIZE, MAT_SIZE, 1],
            "components": [{"type": "MeshFilter", "mesh": "Builtin/Quad"},
                           {"type": "MeshRenderer", "materials": ["Materials/TrainingMat"]},
-                          {"type": "MeshPaint", "saveAs": "TrainingMat.png"}]}
+                          {"type": "MeshPaint", "saveAs": "TrainingMat.png"},
+                          {"type": "BladeMarks", "meshPaint": "ChalkMat",
+                           "texture": "Textures/ScuffBrush"}]}
     brush = {"name": "ChalkBrush",
              "components": [{"type": "Camera", "enabled": False, "fieldOfView": 1.6,
                              "nearClipPlane": 0.3, "farClipPlane": 60},
