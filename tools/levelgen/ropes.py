@@ -5,7 +5,7 @@ ropes their shape and their contacts (a sword cuts them); the physics layer's
 rope joints carry what hangs on them."""
 import math
 
-from common import enemy, level
+from common import enemy, level, walls
 
 
 MATERIALS = {
@@ -183,9 +183,17 @@ def swing_player():
     ]}
 
 
+# A grapple point is up to 15 m above the hand: walls of the usual 4 m let
+# the swinging body sail out of the arena, where he lay against the wall
+# with a guard on the other side, each fling pressing him into it.
+SWING_WALL_HEIGHT = 40.0
+
+
 def swinging_level(name, enemies, theme, size=(20, 26)):
     lv = level(name, enemies, use_blood=True, theme=theme, size=size)
-    lv["children"] = [swing_player() if c["name"] == "Player" else c for c in lv["children"]]
+    high = {w["name"]: w for w in walls(*size, height=SWING_WALL_HEIGHT)}
+    lv["children"] = [swing_player() if c["name"] == "Player" else high.get(c["name"], c)
+                      for c in lv["children"]]
     return lv
 
 
