@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -70,6 +71,10 @@ bool MeshPaint::Paint(const std::shared_ptr<zk::Texture2D>& drawTex,
         model = zk::Matrix4x4::identity();
     }
     if (mesh_->vertices().empty()) return false;
+    // A brush whose view misses the mesh would change nothing: the draw and
+    // the read-back (a stall on a phone's GPU) are skipped.
+    if (!zk::Frustum(projection * worldToCamera).Touches(mesh_->bounds().Transformed(model)))
+        return false;
     zk::RenderSystem* rs = world() ? world()->GetSystem<zk::RenderSystem>() : nullptr;
     if (!rs || !rs->ready()) return false;
     zk::Texture2D& out = *dst.ptr;

@@ -45,7 +45,8 @@ public:
 
     /// Projects drawTex from a camera (its world-to-camera and projection
     /// matrices and forward axis) onto the mesh and bakes it into dst. False
-    /// when nothing could be drawn (no mesh, no texture, no GL).
+    /// when nothing was drawn: no mesh, no texture, no GL, or a brush whose
+    /// view misses the mesh.
     bool Paint(const std::shared_ptr<zk::Texture2D>& drawTex, const zk::Matrix4x4& worldToCamera,
                const zk::Matrix4x4& projection, const zk::Vector3& forward);
     /// Writes a render target's pixels as PNG to "RenderTextureOutput.png"

@@ -181,6 +181,13 @@ TEST_F(PaintTools, BrushLandsOnTheTexelsItsProjectionCovers) {
     ASSERT_TRUE(paint->Paint(HalvesBrush(), back->worldToCameraMatrix(), back->projectionMatrix(),
                              back->transform().forward()));
     EXPECT_EQ(paint->texture()->GetPixels32(), before);
+    // Looking away from the board it draws nothing at all.
+    zk::Camera* away = BrushCamera({0, 0, -2}, zk::Quaternion::Euler(0, 180, 0));
+    const int painted = paint->paintCount();
+    EXPECT_FALSE(paint->Paint(HalvesBrush(), away->worldToCameraMatrix(), away->projectionMatrix(),
+                              away->transform().forward()));
+    EXPECT_EQ(paint->paintCount(), painted);
+    EXPECT_EQ(paint->texture()->GetPixels32(), before);
     // The board shows the painted texture.
     auto* shown = paint->gameObject().GetComponent<zk::MeshRenderer>()->material();
     EXPECT_EQ(shown->mainTexture(), paint->texture());
