@@ -185,21 +185,25 @@ def floor(spec):
     and the scenery; `spec` is the level's arena entry."""
     sx, sz = spec["size"]
     name = spec["name"]
+    # The slabs cast no shadow: nothing in view lies under them, and as
+    # casters they would fill the whole shadow map every frame (the dearest
+    # part of a frame on a software rasteriser).
+    flat = {"castShadows": False}
     return [
         {"name": "Floor", "position": [0, -0.5, 4], "scale": [sx, 1, sz],
          "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
                         {"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer",
+                        {"type": "MeshRenderer", **flat,
                          "materials": ["Materials/Arena/%s_Floor" % name]}]},
         {"name": "FloorEdge", "position": [0, -0.58, 4], "scale": [sx + 1.2, 1, sz + 1.2],
          "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer",
+                        {"type": "MeshRenderer", **flat,
                          "materials": ["Materials/Arena/%s_Edge" % name]}]},
         # A wide field under the arena, so the view never ends in the sky's
         # lower half; no collider: nothing is meant to reach it.
         {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
          "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer",
+                        {"type": "MeshRenderer", **flat,
                          "materials": ["Materials/Arena/%s_Ground" % name]}]},
         scenery(spec),
     ]
