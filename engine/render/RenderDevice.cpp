@@ -25,10 +25,19 @@ namespace zk {
 
 namespace {
 
+// A program variant: what the mesh and material need (the low three bits),
+// then what the view uses. A software rasteriser runs both sides of every
+// branch for every pixel, so an unused feature is compiled out rather than
+// skipped at run time.
 enum VariantBits : int {
     kSkinned = 1,
     kVertexColor = 2,
     kAdditive = 4,
+    kMeshBits = 7,
+    kShadows = 8,       // lit: the sun's shadow map
+    kPointLights = 16,  // lit: point lights
+    kFogShift = 5,      // two bits: the fog mode, 0 for none
+    kLitFamily = 128,   // only for sorting draws
 };
 
 struct PackedVertex {
@@ -180,6 +189,7 @@ struct FrameUniforms {
     float shadowNormalBias = 0;
     GLuint shadowTexture = 0;
     float shadowTexel = 0;
+    int litFeatures = 0, unlitFeatures = 0;  // VariantBits of the view
 };
 
 void SetFrameUniforms(GlProgram& p, const FrameUniforms& f, bool lit) {
@@ -210,7 +220,7 @@ void SetFrameUniforms(GlProgram& p, const FrameUniforms& f, bool lit) {
     p.Set("uPointCount", count);
     p.SetArray("uPointPosRange", posRange, count);
     p.SetArray("uPointColor", color, count);
-    p.Set("uShadows", f.shadows ? 1 : 0);
+    p.Set("uShadows", f.shadows ? 1 : 0);  // for custom shaders; built-in ones compile it in
     p.Set("uShadowMap", 1);
     p.Set("uShadowMatrix", f.shadowMatrix);
     p.Set("uShadowStrength", sun.shadowStrength);
@@ -349,6 +359,10 @@ struct RenderDevice::Impl {
         if (variant & kSkinned) defines += "#define SKINNED\n";
         if (variant & kVertexColor) defines += "#define VERTEX_COLOR\n";
         if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        if (variant & kShadows) defines += "#define SHADOWS\n";
+        if (variant & kPointLights) defines += "#define POINT_LIGHTS\n";
+        if (const int fog = (variant >> kFogShift) & 3)
+            defines += "#define FOG " + std::to_string(fog) + "\n";
         return defines;
     }
 
@@ -637,7 +651,7 @@ struct RenderDevice::Impl {
             int variant = (use->bones && g.hasSkin ? kSkinned : 0) |
                           (s.vertexColors ? kVertexColor : 0) |
                           (s.blend == BlendMode::Additive ? kAdditive : 0);
-            if (s.family == ShaderFamily::Lit) variant |= 64;
+            if (s.family == ShaderFamily::Lit) variant |= kLitFamily;
             Vector3 c = item.hasSortCenter                 ? item.sortCenter
                         : item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
                                                            : item.model.GetPosition();
@@ -669,14 +683,17 @@ struct RenderDevice::Impl {
         const DrawItem& item = *e.item;
         const Shader& s = *item.material->shader();
         // A custom shader that does not compile draws as Lit.
-        GlProgram* customProgram = s.family == ShaderFamily::Custom
-                                       ? custom.Get(s, e.variant & 7, Defines(e.variant & 7))
-                                       : nullptr;
+        GlProgram* customProgram =
+            s.family == ShaderFamily::Custom
+                ? custom.Get(s, e.variant & kMeshBits, Defines(e.variant & kMeshBits))
+                : nullptr;
         const bool isLit = s.family == ShaderFamily::Lit || s.family == ShaderFamily::Custom;
-        GlProgram* p = customProgram ? customProgram
-                       : isLit
-                           ? Program(lit, ShaderSources::kLitFragment, "lit", e.variant & 7)
-                           : Program(unlit, ShaderSources::kUnlitFragment, "unlit", e.variant & 7);
+        const int mesh = e.variant & kMeshBits;
+        GlProgram* p =
+            customProgram ? customProgram
+            : isLit
+                ? Program(lit, ShaderSources::kLitFragment, "lit", mesh | f.litFeatures)
+                : Program(unlit, ShaderSources::kUnlitFragment, "unlit", mesh | f.unlitFeatures);
         if (!p) return;
         const bool programChanged = p != pass.program;
         if (programChanged) {
@@ -823,6 +840,9 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
         if (item.mesh && item.material) Prepare(*item.mesh);
     m.SkinOnce(view, items);
     m.RenderShadowMap(view, env, items, f);
+    const int fog = env.fog ? static_cast<int>(env.fogMode) << kFogShift : 0;
+    f.unlitFeatures = fog;
+    f.litFeatures = fog | (f.shadows ? kShadows : 0) | (env.pointLights.empty() ? 0 : kPointLights);
 
     m.BeginMainPass(view, f);
     m.QueueDraws(view, items, f);

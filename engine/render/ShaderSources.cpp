@@ -69,25 +69,33 @@ void main() {
 }
 )";
 
-// Shared by the lit and unlit fragment programs.
-#define ZK_FOG_GLSL                                                                             \
-    "uniform int uFogMode;\n"                                                                   \
-    "uniform vec3 uFogColor;\n"                                                                 \
-    "uniform vec3 uFogParams;\n" /* density, start, end */                                      \
-    "uniform vec3 uCameraPos;\n"                                                                \
-    "vec3 ApplyFog(vec3 rgb) {\n"                                                               \
-    "    if (uFogMode == 0) return rgb;\n"                                                      \
-    "    float d = length(vWorldPos - uCameraPos);\n"                                           \
-    "    float f;\n"                                                                            \
-    "    if (uFogMode == 1) f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
-    "    else if (uFogMode == 2) f = exp(-uFogParams.x * d);\n"                                 \
-    "    else { float x = uFogParams.x * d; f = exp(-x * x); }\n"                               \
-    "    f = clamp(f, 0.0, 1.0);\n"                                                             \
-    "#ifdef ADDITIVE\n"                                                                         \
-    "    return rgb * f;\n"                                                                     \
-    "#else\n"                                                                                   \
-    "    return mix(uFogColor, rgb, f);\n"                                                      \
-    "#endif\n"                                                                                  \
+// Shared by the lit and unlit fragment programs. FOG is the fog mode (1
+// linear, 2 exponential, 3 exponential squared), compiled in because a
+// software rasteriser runs both sides of every branch.
+#define ZK_FOG_GLSL                                                                \
+    "uniform vec3 uFogColor;\n"                                                    \
+    "uniform vec3 uFogParams;\n" /* density, start, end */                         \
+    "uniform vec3 uCameraPos;\n"                                                   \
+    "vec3 ApplyFog(vec3 rgb) {\n"                                                  \
+    "#ifndef FOG\n"                                                                \
+    "    return rgb;\n"                                                            \
+    "#else\n"                                                                      \
+    "    float d = length(vWorldPos - uCameraPos);\n"                              \
+    "#if FOG == 1\n"                                                               \
+    "    float f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);\n" \
+    "#elif FOG == 2\n"                                                             \
+    "    float f = exp(-uFogParams.x * d);\n"                                      \
+    "#else\n"                                                                      \
+    "    float x = uFogParams.x * d;\n"                                            \
+    "    float f = exp(-x * x);\n"                                                 \
+    "#endif\n"                                                                     \
+    "    f = clamp(f, 0.0, 1.0);\n"                                                \
+    "#ifdef ADDITIVE\n"                                                            \
+    "    return rgb * f;\n"                                                        \
+    "#else\n"                                                                      \
+    "    return mix(uFogColor, rgb, f);\n"                                         \
+    "#endif\n"                                                                     \
+    "#endif\n"                                                                     \
     "}\n"
 
 const char* const kLitFragment =
@@ -109,7 +117,6 @@ uniform int uAmbientTrilight;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec4 uPointColor[8];
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
@@ -156,14 +163,18 @@ void main() {
                              : mix(uAmbientEquator, uAmbientGround, -n.y);
     float ndl = max(dot(n, -uSunDir), 0.0);
     float shadow = 1.0;
-    if (uShadows != 0 && ndl > 0.0) shadow = mix(1.0, SunShadow(n), uShadowStrength);
+#ifdef SHADOWS
+    if (ndl > 0.0) shadow = mix(1.0, SunShadow(n), uShadowStrength);
+#endif
     vec3 light = ambient + uSunColor * (ndl * shadow);
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
         float a = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
         light += uPointColor[i].rgb * (a * a * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
+#endif
     fragColor = vec4(ApplyFog(Shade(albedo.rgb, light) + uEmission.rgb), albedo.a);
 }
 )";
@@ -229,18 +240,25 @@ void main() {
 
 // Edge smoothing on the finished image, in the manner of fast approximate
 // anti-aliasing: where the corners' luma differs enough, blend along the
-// edge's direction. Flat regions (most of the frame) cost five reads.
+// edge's direction. The five reads that find edges are unfiltered (the
+// source is the target's size, so they sit on texel centres); only the
+// blend along an edge needs filtered ones.
 const char* const kAntiAliasFragment = R"(in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(ivec2 p, ivec2 last) {
+    return Luma(texelFetch(uFrame, clamp(p, ivec2(0), last), 0).rgb);
+}
 void main() {
-    vec4 centre = texture(uFrame, vUv);
-    float lNW = Luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float lNE = Luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lSW = Luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float lSE = Luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec4 centre = texelFetch(uFrame, p, 0);
+    float lNW = LumaAt(p + ivec2(-1, -1), last);
+    float lNE = LumaAt(p + ivec2(1, -1), last);
+    float lSW = LumaAt(p + ivec2(-1, 1), last);
+    float lSE = LumaAt(p + ivec2(1, 1), last);
     float lM = Luma(centre.rgb);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));

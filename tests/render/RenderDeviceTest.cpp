@@ -408,6 +408,62 @@ TEST(RenderDevice, FogFadesDistantSurfacesAndPointLightsReachOnlyTheirRange) {
     EXPECT_EQ(lit.at(2, 2).r, 0);                            // 8 m away: out of range
 }
 
+// Each view compiles in only the lighting and fog it uses: every fog mode
+// keeps its own curve, and a view without a feature drawn after one with it
+// (on the same device and material) does not inherit it.
+TEST(RenderDevice, EachViewGetsItsOwnFogModeAndLights) {
+    ZK_REQUIRE_GL();
+    RenderTexture target(32, 32);
+    auto quad = Primitives::Quad(1);
+    auto red = Unlit(Color::red());
+    DrawItem wall;
+    wall.mesh = quad.get();
+    wall.material = red.get();
+    wall.model = Matrix4x4::TRS({0, 0, 10}, Quaternion::identity(), {20, 20, 1});
+    ViewData view = MakeView(target, {0, 0, 0}, Quaternion::identity(), 60);
+    struct Case {
+        bool fog;
+        FogMode mode;
+        float redShare;  // of the surface colour left at 10 m
+    };
+    const Case cases[] = {
+        {true, FogMode::Linear, 0.75f},                // start 0, end 40
+        {true, FogMode::Exponential, 0.8187f},         // exp(-0.02 * 10)
+        {true, FogMode::ExponentialSquared, 0.9608f},  // exp(-(0.02 * 10)^2)
+        {false, FogMode::Linear, 1.0f},
+    };
+    gl->device->BeginFrame();
+    for (const Case& c : cases) {
+        EnvironmentData env;
+        env.fog = c.fog;
+        env.fogMode = c.mode;
+        env.fogStart = 0;
+        env.fogEnd = 40;
+        env.fogDensity = 0.02f;
+        env.fogColor = Color(0, 1, 0);
+        gl->device->RenderView(view, env, {wall});
+        Color32 px = target.ReadPixels().at(16, 16);
+        EXPECT_NEAR(px.r, 255 * c.redShare, 3) << static_cast<int>(c.mode) << " fog " << c.fog;
+        EXPECT_NEAR(px.g, 255 * (1 - c.redShare), 3) << static_cast<int>(c.mode);
+    }
+
+    auto floor = Primitives::Plane(20);
+    auto white = std::make_shared<Material>(Shader::Find("Lit"));
+    DrawItem fl;
+    fl.mesh = floor.get();
+    fl.material = white.get();
+    EnvironmentData dark;
+    dark.ambientMode = AmbientMode::Flat;
+    dark.ambientSky = Color::black();
+    ViewData down = MakeView(target, {0, 8, 0}, Quaternion::Euler(90, 0, 0), 90);
+    dark.pointLights.push_back({{0, 1, 0}, 3, Color::white(), 1});
+    gl->device->RenderView(down, dark, {fl});
+    EXPECT_GT(target.ReadPixels().at(16, 16).r, 80);
+    dark.pointLights.clear();
+    gl->device->RenderView(down, dark, {fl});
+    EXPECT_EQ(target.ReadPixels().at(16, 16).r, 0);
+}
+
 TEST(RenderDevice, SharedResourcesWorkInASecondContextAndBackInTheFirst) {
     ZK_REQUIRE_GL();
     auto quad = Primitives::Quad(1);
