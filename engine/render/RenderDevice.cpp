@@ -792,9 +792,10 @@ bool RenderDevice::Initialize() {
                            ShaderSources::kAntiAliasFragment, "") ||
         !m.ui.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment, ""))
         return false;
-    // Build the common variants now so that a broken shader fails here, not mid-game.
-    if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", 0) ||
-        !m.Program(m.lit, ShaderSources::kLitFragment, "lit", kSkinned) ||
+    // Build the variants a sunlit first frame draws with now, so that a broken
+    // shader fails here, not mid-game; the rest are built when first drawn
+    // (each costs start-up time, and skinned meshes draw as captured ones).
+    if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", kShadows) ||
         !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
         !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
         return false;
@@ -856,11 +857,15 @@ void RenderDevice::RenderView(const ViewData& view, const EnvironmentData& env,
     glBindVertexArray(0);
 }
 
-void RenderDevice::AntiAlias(RenderTexture& source, RenderTexture& target) {
+PixelTarget RenderDevice::TargetOf(RenderTexture& texture) {
+    return {texture.GlFramebuffer(), texture.width(), texture.height()};
+}
+
+void RenderDevice::AntiAlias(RenderTexture& source, const PixelTarget& target) {
     Impl& m = *impl_;
     const GLuint texture = source.GlTexture();
-    glBindFramebuffer(GL_FRAMEBUFFER, target.GlFramebuffer());
-    glViewport(0, 0, target.width(), target.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -880,11 +885,11 @@ void RenderDevice::AntiAlias(RenderTexture& source, RenderTexture& target) {
     glDepthMask(GL_TRUE);
 }
 
-void RenderDevice::DrawUi(const UiDrawList& list, RenderTexture& target) {
+void RenderDevice::DrawUi(const UiDrawList& list, const PixelTarget& target) {
     if (list.vertices.empty()) return;
     Impl& m = *impl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.GlFramebuffer());
-    glViewport(0, 0, target.width(), target.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -893,7 +898,7 @@ void RenderDevice::DrawUi(const UiDrawList& list, RenderTexture& target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m.ui.Use();
     m.ui.Set("uScreenSize",
-             Vector2(static_cast<float>(target.width()), static_cast<float>(target.height())));
+             Vector2(static_cast<float>(target.width), static_cast<float>(target.height)));
     m.ui.Set("uTexture", 0);
     glBindVertexArray(m.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.uiBuffer);

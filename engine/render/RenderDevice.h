@@ -39,10 +39,12 @@ public:
                     const std::vector<DrawItem>& items);
     /// Writes source into target (the same size) with its edges smoothed:
     /// anti-aliasing at the cost of one pass, for GLs where multisampling is
-    /// dear (software rasterisers).
-    void AntiAlias(RenderTexture& source, RenderTexture& target);
+    /// dear (software rasterisers). The target may be the window itself.
+    void AntiAlias(RenderTexture& source, const PixelTarget& target);
     /// Draws the overlay into target, in the target's pixels.
-    void DrawUi(const UiDrawList& list, RenderTexture& target);
+    void DrawUi(const UiDrawList& list, const PixelTarget& target);
+    /// A render texture as a target (its multisampled buffers, if any).
+    static PixelTarget TargetOf(RenderTexture& texture);
     /// Copies frame to the window's default framebuffer, stretched to it.
     void Present(RenderTexture& frame, int drawableWidth, int drawableHeight);
 

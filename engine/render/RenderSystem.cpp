@@ -162,7 +162,7 @@ void RenderSystem::OnPostLateUpdate() {
     RenderFrame();
 }
 
-void RenderSystem::RenderFrame() {
+void RenderSystem::RenderFrame(bool readBack) {
     if (!device_) return;
     stale_ = false;
     auto start = std::chrono::steady_clock::now();
@@ -194,14 +194,26 @@ void RenderSystem::RenderFrame() {
         empty.background = Color::black();
         device_->RenderView(empty, EnvironmentData{}, {});
     }
-    if (antiAliasing_ == AntiAliasing::EdgeFilter) {
+    const bool shotDue = readBack || !pendingShots_.empty() ||
+                         (everyFrames_ > 0 && frameIndex_ > 0 && frameIndex_ % everyFrames_ == 0);
+    const bool straight = antiAliasing_ == AntiAliasing::EdgeFilter && !shotDue &&
+                          !window_->isHeadless() && window_->drawableWidth() == w &&
+                          window_->drawableHeight() == h;
+    const PixelTarget backBuffer{0, w, h};
+    if (straight) {
+        device_->AntiAlias(*frame_, backBuffer);
+    } else if (antiAliasing_ == AntiAliasing::EdgeFilter) {
         // The filtered copy becomes the frame; the next frame draws into the old one.
         if (!edgeFiltered_) edgeFiltered_ = std::make_unique<RenderTexture>(w, h, 24);
         edgeFiltered_->Resize(w, h);
-        device_->AntiAlias(*frame_, *edgeFiltered_);
+        device_->AntiAlias(*frame_, RenderDevice::TargetOf(*edgeFiltered_));
         std::swap(frame_, edgeFiltered_);
     }
-    for (auto& [id, hook] : overlays_) hook(*device_, *frame_);
+    const PixelTarget overlayTarget = straight ? backBuffer : RenderDevice::TargetOf(*frame_);
+    for (auto& [id, hook] : overlays_) hook(*device_, overlayTarget);
+    // The frame target holds the image without its edge filter and overlay:
+    // a read-back draws the frame again.
+    stale_ = straight;
 
     ++framesRendered_;
     for (const std::string& path : pendingShots_) SaveLastFrame(path);
@@ -212,7 +224,7 @@ void RenderSystem::RenderFrame() {
         SaveLastFrame(everyDir_ + file);
     }
     // The frame loop swaps buffers once per frame; this only fills the back buffer.
-    if (!window_->isHeadless())
+    if (!window_->isHeadless() && !straight)
         device_->Present(*frame_, window_->drawableWidth(), window_->drawableHeight());
     lastFrameMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -229,7 +241,7 @@ void RenderSystem::SetScreenshotEvery(int frames, std::string dir) {
 
 ImageData RenderSystem::ReadLastFrame() {
     if (!device_) return {};
-    if (stale_ || !frame_) RenderFrame();
+    if (stale_ || !frame_) RenderFrame(true);
     window_->MakeCurrent();
     return frame_->ReadPixels();
 }

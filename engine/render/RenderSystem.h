@@ -3,7 +3,10 @@
 // order of depth into one frame target the size of the logical screen (the
 // render resolution), then the overlay hooks (the UI canvas), then the frame
 // is copied to the window's back buffer, scaled to its drawable (the frame
-// loop swaps). Screenshots read the frame back.
+// loop swaps). Screenshots read the frame back. When the window is the
+// frame's size and no screenshot is due, the edge filter writes straight
+// into the back buffer and the overlay draws there: one full-screen pass
+// fewer, which a software rasteriser pays for every pixel.
 //
 // Without a window (or without a working GL context) it draws nothing, so
 // game logic runs the same in tests that have no renderer.
@@ -37,15 +40,17 @@ public:
     /// The frame drawn last (null before the first frame or without GL).
     RenderTexture* frameTarget() const { return frame_.get(); }
 
-    /// Drawn after the cameras, into the frame target, in the order added.
-    using OverlayHook = std::function<void(RenderDevice&, RenderTexture& target)>;
+    /// Drawn after the cameras (and the edge filter), in the order added,
+    /// into the frame target or the window's back buffer.
+    using OverlayHook = std::function<void(RenderDevice&, const PixelTarget& target)>;
     int AddOverlay(OverlayHook hook);
     void RemoveOverlay(int id);
 
     /// Draws the frame; headless, only when a screenshot is due (see lazy).
     void OnPostLateUpdate() override;
-    /// Draws the frame now, whatever lazy says.
-    void RenderFrame();
+    /// Draws the frame now, whatever lazy says. readBack: keep the whole
+    /// frame (overlay included) in the frame target, to be read.
+    void RenderFrame(bool readBack = false);
     /// Headless runs skip drawing frames nobody will look at: a frame is
     /// drawn when a screenshot of it is due, or when it is read back. On by
     /// default without a visible window.
@@ -101,7 +106,7 @@ private:
     int framesRendered_ = 0;
     int frameIndex_ = 0;
     bool lazy_ = false;
-    bool stale_ = false;  // frames went by without being drawn
+    bool stale_ = false;  // the frame target is not the last frame as shown
     std::vector<DrawItem> items_;
 };
 

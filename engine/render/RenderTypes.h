@@ -2,6 +2,7 @@
 // Plain per-frame data handed from the scene components to the render device:
 // what to draw, from where, under which lights. Nothing here owns anything;
 // every pointer must stay valid for the duration of one RenderView call.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -85,6 +86,13 @@ struct ViewData {
     ClearMode clear = ClearMode::Skybox;
     Color background = {0.19f, 0.30f, 0.47f, 0};
     RenderTexture* target = nullptr;  ///< required
+};
+
+/// Where a full-screen pass or the overlay draws: a framebuffer (0 is the
+/// window's back buffer) and its size, pixels.
+struct PixelTarget {
+    uint32_t framebuffer = 0;
+    int width = 0, height = 0;
 };
 
 struct RenderStats {

@@ -13,7 +13,7 @@ int UiOverlay::Install(RenderSystem& render) {
     // The list is kept from frame to frame so its buffers are reused.
     auto list = std::make_shared<UiDrawList>();
     World* world = &render.world();
-    return render.AddOverlay([list, world](RenderDevice& device, RenderTexture& target) {
+    return render.AddOverlay([list, world](RenderDevice& device, const PixelTarget& target) {
         Canvas::DrawAll(*world, *list);
         device.DrawUi(*list, target);
     });

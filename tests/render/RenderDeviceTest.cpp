@@ -355,7 +355,7 @@ TEST(RenderDevice, UiDrawListDrawsRectsInPixelsOverTheScene) {
     ui.AddRect(10, 5, 20, 15, 0, 0, 1, 1, Color32(255, 0, 0, 255));
     // Half-transparent green over the red one's right half.
     ui.AddRect(15, 5, 30, 15, 0, 0, 1, 1, Color32(0, 255, 0, 128));
-    gl->device->DrawUi(ui, target);
+    gl->device->DrawUi(ui, RenderDevice::TargetOf(target));
     ImageData img = target.ReadPixels();
     EXPECT_TRUE(Near(img.at(12, 10), Color32(255, 0, 0)));
     EXPECT_TRUE(Near(img.at(17, 10), Color32(127, 128, 0), 3));

@@ -22,6 +22,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/Gl.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
@@ -224,6 +225,36 @@ TEST(UiRender, MouseInAnSdlWindowPressesTheButton) {
     Color32 c = img.at(150, 140);
     EXPECT_TRUE(Near(c, Color32(245, 140, 36), 4))
         << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    Screen::SetNativeSize(540, 960);
+}
+
+// A real window of the frame's size gets the frame straight into its back
+// buffer (the edge filter and the overlay draw there, with no copy); what it
+// shows must be what a screenshot of the same frame reads.
+TEST(UiRender, TheWindowShowsWhatAScreenshotReads) {
+    SdlWindow* window = TestWindow();
+    if (!window || window->isHeadless()) GTEST_SKIP() << "needs a real window (DISPLAY)";
+    HudScene scene;
+    scene.Load(*window);
+    if (HasFatalFailure()) return;
+    scene.world.Tick(1.0 / 60.0);  // drawn into the back buffer, not yet swapped
+
+    Image shown;
+    shown.width = 540;
+    shown.height = 960;
+    shown.pixels.resize(540 * 960);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, shown.pixels.data());
+    const Image read = scene.render->ReadLastFrame();
+    ASSERT_EQ(read.pixels.size(), shown.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < read.pixels.size(); ++i)
+        if (!Near(read.pixels[i], shown.pixels[i], 2)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(shown.at(150, 140), Color32(245, 140, 36), 4));  // the button, on top
+    int white = 0;
+    EXPECT_EQ(WhiteColumnRuns(shown, {120, 860, 420, 930}, white), 3);  // "Lv 1"
     Screen::SetNativeSize(540, 960);
 }
 
