@@ -682,13 +682,15 @@ struct RenderDevice::Impl {
     void Draw(const Entry& e, const FrameUniforms& f) {
         const DrawItem& item = *e.item;
         const Shader& s = *item.material->shader();
-        // A custom shader that does not compile draws as Lit.
+        // A custom shader that does not compile draws as Lit. One with a
+        // vertex stage alone is shaded by the lit stage, so it takes the
+        // view's lit features too.
+        const int mesh = e.variant & kMeshBits;
         GlProgram* customProgram =
             s.family == ShaderFamily::Custom
-                ? custom.Get(s, e.variant & kMeshBits, Defines(e.variant & kMeshBits))
+                ? custom.Get(s, mesh | f.litFeatures, Defines(mesh | f.litFeatures))
                 : nullptr;
         const bool isLit = s.family == ShaderFamily::Lit || s.family == ShaderFamily::Custom;
-        const int mesh = e.variant & kMeshBits;
         GlProgram* p =
             customProgram ? customProgram
             : isLit
