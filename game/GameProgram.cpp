@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,6 +63,25 @@ namespace {
 // Taken during static initialisation, before main: the reference for the
 // time to the first frame.
 const auto kProgramStart = std::chrono::steady_clock::now();
+
+struct CpuSeconds {
+    double process = -1, mainThread = -1;  // negative: not known here
+};
+
+/// CPU time used so far by the whole process (every thread) and by the
+/// calling one.
+CpuSeconds CpuSecondsNow() {
+#if defined(__linux__)
+    timespec process{}, thread{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process) != 0 ||
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread) != 0)
+        return {};
+    auto seconds = [](const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) * 1e-9; };
+    return {seconds(process), seconds(thread)};
+#else
+    return {};
+#endif
+}
 
 fs::path BuiltinAssets(const char* argv0) {
     if (const char* env = std::getenv("ZARVIK_ASSETS"); env && *env) return env;
@@ -166,6 +186,8 @@ public:
         if (frameTimes_.count() == 0)
             frameTimes_.FirstFrame(std::chrono::duration<double>(workEnd - kProgramStart).count());
         frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
+        const CpuSeconds cpu = CpuSecondsNow();
+        frameTimes_.CpuAfterFrame(cpu.process, cpu.mainThread);
         return true;
     }
 

@@ -20,15 +20,20 @@ for i in $(seq 1 "$runs"); do
   python3 - "$out/r$i.json" <<'PY'
 import json, sys
 f = json.load(open(sys.argv[1]))["frameTimes"]
-print("run: %d frames at %s, median %.1f ms, p95 %.1f ms, mean %.1f ms, first frame after %.0f ms"
-      % (f["count"], "x".join(map(str, f["renderSize"])), f["medianMs"], f["p95Ms"], f["meanMs"], f["bootMs"]))
+cpu = f.get("cpuMsPerFrame") or {"process": float("nan"), "mainThread": float("nan")}
+print("run: %d frames at %s, median %.1f ms, p95 %.1f ms, mean %.1f ms, first frame after %.0f ms;"
+      " CPU per frame %.1f ms (main thread %.1f ms)"
+      % (f["count"], "x".join(map(str, f["renderSize"])), f["medianMs"], f["p95Ms"], f["meanMs"], f["bootMs"],
+         cpu["process"], cpu["mainThread"]))
 PY
 done
 python3 - "$out" "$runs" <<'PY'
 import json, sys, statistics
 runs = [json.load(open("%s/r%d.json" % (sys.argv[1], i)))["frameTimes"] for i in range(1, int(sys.argv[2]) + 1)]
-print("median of runs: frame %.1f ms (p95 %.1f ms), first frame %.0f ms"
+cpu = [r.get("cpuMsPerFrame") or {"process": float("nan"), "mainThread": float("nan")} for r in runs]
+print("median of runs: frame %.1f ms (p95 %.1f ms), first frame %.0f ms, CPU per frame %.1f ms (main thread %.1f ms)"
       % (statistics.median(r["medianMs"] for r in runs), statistics.median(r["p95Ms"] for r in runs),
-         statistics.median(r["bootMs"] for r in runs)))
+         statistics.median(r["bootMs"] for r in runs), statistics.median(c["process"] for c in cpu),
+         statistics.median(c["mainThread"] for c in cpu)))
 PY
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -24,6 +24,16 @@ double FrameStats::QuantileMs(double q) const {
     return kBins * kBinMs;
 }
 
+void FrameStats::CpuAfterFrame(double processSeconds, double mainThreadSeconds) {
+    if (processSeconds < 0) return;
+    if (firstCpu_.process < 0) {
+        firstCpu_ = {processSeconds, mainThreadSeconds};
+        return;
+    }
+    lastCpu_ = {processSeconds, mainThreadSeconds};
+    ++cpuFrames_;
+}
+
 nlohmann::ordered_json FrameStats::ToJson() const {
     auto round = [](double ms) { return std::round(ms * 100.0) / 100.0; };
     nlohmann::ordered_json j;
@@ -34,6 +44,14 @@ nlohmann::ordered_json FrameStats::ToJson() const {
     j["medianMs"] = round(QuantileMs(0.5));
     j["p95Ms"] = round(QuantileMs(0.95));
     j["worstMs"] = round(worstSeconds_ * 1000.0);
+    if (cpuFrames_ > 0) {
+        const double frames = static_cast<double>(cpuFrames_);
+        j["cpuMsPerFrame"] = {
+            {"process", round((lastCpu_.process - firstCpu_.process) * 1000.0 / frames)},
+            {"mainThread", round((lastCpu_.mainThread - firstCpu_.mainThread) * 1000.0 / frames)}};
+    } else {
+        j["cpuMsPerFrame"] = nullptr;
+    }
     return j;
 }
 

@@ -2,7 +2,10 @@
 // Wall-clock cost of the frames of a run, for --report: the time from the
 // start of the program to the first frame on screen, and the spread of the
 // frames' work (pump, tick with its drawing, swap; not the pacing sleep).
-// Kept in fixed bins, so recording a frame never allocates.
+// Kept in fixed bins, so recording a frame never allocates. Beside the wall
+// time, the CPU time a frame costs: of the whole process (a software GL's
+// rasteriser threads included) and of the main thread, which stays a fair
+// figure on a machine busy with other work.
 #include <array>
 #include <cstdint>
 
@@ -16,6 +19,10 @@ public:
     void FirstFrame(double sinceStart) { bootSeconds_ = sinceStart; }
     /// One frame's work, seconds.
     void Add(double seconds);
+    /// CPU seconds used so far by the process and by the main thread, after
+    /// a frame (negative: not known on this platform). The figures cover the
+    /// frames after the first, whose cost is start-up's.
+    void CpuAfterFrame(double processSeconds, double mainThreadSeconds);
 
     int64_t count() const { return count_; }
     /// Milliseconds below which the given fraction of frames fall (bin-exact).
@@ -30,6 +37,11 @@ private:
     double totalSeconds_ = 0;
     double worstSeconds_ = 0;
     double bootSeconds_ = -1;
+    struct Cpu {
+        double process = -1, mainThread = -1;
+    };
+    Cpu firstCpu_, lastCpu_;
+    int64_t cpuFrames_ = 0;  // frames between the first and the last sample
 };
 
 }  // namespace zarvik
