@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,6 +109,39 @@ TEST_F(AssetsLoad, EveryTypeAndFieldIsKnownAndEveryFileBuildsCleanly) {
     std::ostringstream all;
     for (const std::string& p : problems) all << "\n  " << p;
     EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):" << all.str();
+}
+
+// The game asks the boot scene's pool for these templates by name; the pool
+// hands out nothing, silently, for a name it lacks (a gorilla without drums,
+// a saw without sparks). Each must be there, from a prefab that exists.
+TEST_F(AssetsLoad, TheBootPoolHoldsEveryTemplateTheGameAsksFor) {
+    const fs::path root = fs::path(ZK_SOURCE_DIR) / "assets";
+    std::ifstream in(root / "scenes" / "Boot.json");
+    const Json boot = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(boot.is_object());
+    std::map<std::string, std::string> templates;  // name -> prefab
+    for (const Json& node : boot["objects"])
+        if (node.value("name", std::string()) == "ObjectsManager")
+            for (const Json& child : node.value("children", Json::array()))
+                templates[child.value("name", std::string())] =
+                    child.value("prefab", std::string());
+    const char* const asked[] = {"ZarvikUi",
+                                 "ZarvikHuman",
+                                 "ZarvikEye",
+                                 "Blood",
+                                 "BloodExplosionSpiky",
+                                 "BloodSplatDirectional",
+                                 "NukeConeExplosionFire",
+                                 "ZarvikOilDrum",
+                                 "SparkExplosion",
+                                 "SparkExplosionYellow"};
+    for (const char* name : asked) {
+        const auto it = templates.find(name);
+        ASSERT_NE(it, templates.end()) << "no pool template " << name;
+        EXPECT_TRUE(fs::is_regular_file(root / (it->second + ".json"))) << it->second;
+    }
+    // The gorilla's drum bursts only on the player it strikes: the thrown kind.
+    EXPECT_EQ(templates["ZarvikOilDrum"], "Prefabs/ZarvikOilDrumThrown");
 }
 
 // The check itself: a made-up type and a made-up field are both caught.
