@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CameraManageer.h"
 #include "game/app/Registries.h"
 #include "game/battle/ZarvikEnemy.h"
@@ -26,6 +28,8 @@
 #include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikHumanSwing.h"
 #include "game/levels/ZarvikJumpFloor.h"
+#include "game/ui/UiButton.h"
+#include "game/ui/ZarvikUi.h"
 
 namespace zarvik {
 
@@ -73,6 +77,9 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     gorillas_.clear();
     pads_.clear();
     stuckTime_ = detourTime_ = 0;
+    standing_ = -1;
+    idleTime_ = 0;
+    tappingRetry_ = false;
     if (!level) return;
     std::vector<ZarvikJumpFloor*> pads;
     level->gameObject().GetComponentsInChildren<ZarvikJumpFloor>(pads, true);
@@ -247,8 +254,10 @@ void AutoPlayer::OnFrameBegin() {
     const Vector3 toGoal = destination ? destination->position() - from : Vector3{};
     ZarvikUnit* target = nullptr;
     float best = 0;
+    int standing = 0;
     for (auto& e : level->enemies) {
         if (!e || !e->unit || e->unit->killed || !e->gameObject().activeInHierarchy()) continue;
+        ++standing;
         const Vector3 rel = e->unit->HipsPosition() - from;
         if (destination && (Vector3::Dot(rel, toGoal) <= 0 || rel.magnitude() > toGoal.magnitude()))
             continue;
@@ -262,6 +271,7 @@ void AutoPlayer::OnFrameBegin() {
         Release();
         return;
     }
+    if (GiveUp(*level, standing, target ? best : toGoal.magnitude(), dt)) return;
     if (dynamic_cast<ZarvikHumanSwing*>(me)) {
         Grapple(*target, dt);
         return;
@@ -320,6 +330,32 @@ void AutoPlayer::OnFrameBegin() {
         return;
     }
     MoveTo(origin_.x + local.x * reach, origin_.y + local.z * reach);
+}
+
+bool AutoPlayer::GiveUp(ZarvikLevel& level, int standing, float distance, float dt) {
+    if (standing != standing_ || distance < closest_ - headwayMetres) {
+        standing_ = standing;
+        closest_ = distance;
+        idleTime_ = 0;
+    }
+    idleTime_ += dt;
+    if (idleTime_ < giveUpSeconds) return false;
+    UiButton* retry = level.ui ? level.ui->retryButton.get() : nullptr;
+    const auto* rect = retry ? retry->gameObject().GetComponent<zk::RectTransform>() : nullptr;
+    if (!rect || !retry->gameObject().activeInHierarchy()) return false;
+    if (pressed_) {
+        // The drag first; the press after it is the tap, its release the click.
+        const bool tapped = tappingRetry_;
+        Release();
+        if (tapped) zk::Log::Editor("[AutoPlayer.GiveUp] no headway: retry");
+        return true;
+    }
+    // The button's rectangle on a screen-space canvas is in pixels.
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Press(0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y));
+    tappingRetry_ = true;
+    return true;
 }
 
 void AutoPlayer::Grapple(ZarvikUnit& target, float dt) {

@@ -59,6 +59,11 @@ public:
     // The swinging swordsman: each tap holds this long, then a rest.
     float grappleSeconds = 1.0f;
     float grappleRestSeconds = 0.3f;
+    // A try that gains nothing for giveUpSeconds (no enemy down, no approach
+    // to the target or the goal closer by headwayMetres than before) is
+    // given up with the retry button, as a player would.
+    float giveUpSeconds = 20.0f;
+    float headwayMetres = 0.5f;
 
     bool pressed() const { return pressed_; }
     int presses() const { return presses_; }
@@ -79,6 +84,9 @@ private:
     /// Taps for a grappling player: on the enemy when it is on screen (the
     /// line locks onto it), else into the sky ahead.
     void Grapple(ZarvikUnit& target, float dt);
+    /// Counts headway; once there has been none for giveUpSeconds, taps the
+    /// retry button (a release, a press, a release) and returns true.
+    bool GiveUp(ZarvikLevel& level, int standing, float distance, float dt);
     zk::InputSystem* input_;
     bool pressed_ = false;
     int presses_ = 0;
@@ -94,7 +102,11 @@ private:
     float stuckTime_ = 0;
     float detourTime_ = 0;
     float detourSide_ = 1;
-    int detours_ = 0;  // in a row without gaining ground
+    int detours_ = 0;     // in a row without gaining ground
+    int standing_ = -1;   // enemies standing when headway was last made
+    float closest_ = 0;   // metres: the nearest approach since then
+    float idleTime_ = 0;  // seconds without headway
+    bool tappingRetry_ = false;
 };
 
 }  // namespace zarvik
