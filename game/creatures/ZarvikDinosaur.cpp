@@ -1,5 +1,6 @@
 #include "game/creatures/ZarvikDinosaur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -176,6 +177,7 @@ void ZarvikDinosaur::FixedUpdate() {
     const int posture = killed ? dead_ : alive_;
     if (!killed) {
         FixedUpdateFoot();
+        FixedUpdateCharge();
         FixedUpdateAttack();
     }
     for (auto& j : joints)
@@ -202,6 +204,32 @@ void ZarvikDinosaur::FixedUpdateFoot() {
                 {-kFootSide, footY.Evaluate(left1) - kFootDrop, 2 * footZ.Evaluate(left1) - 1});
     SetFootGoal(rightLegIk.get(),
                 {kFootSide, footY.Evaluate(right1) - kFootDrop, 2 * footZ.Evaluate(right1) - 1});
+}
+
+void ZarvikDinosaur::FixedUpdateCharge() {
+    if (!run || !hips || !hips->target) return;
+    Vector3 heading = hips->target->forward();
+    heading.y = 0;
+    if (heading.sqrMagnitude() < 1e-8f) return;
+    heading = heading.normalized();
+    // Up to the player, not over him: the lunge closes the last stretch.
+    const ZarvikUnit* target = level && level->player ? level->player->unit.get() : nullptr;
+    if (target && head) {
+        Vector3 gap = target->HipsPosition() - head->transform().position();
+        gap.y = 0;
+        if (gap.magnitude() < kCloseToPlayer || Vector3::Dot(gap, heading) < 0) return;
+    }
+    // The same acceleration on every part, so the drive moves the body
+    // without bending it; only the shortfall below the charge speed is made up.
+    const float dt = zk::Time::fixedDeltaTime();
+    for (const auto& j : joints) {
+        if (!j || j->killed || !j->rigidbody) continue;
+        zk::Rigidbody& body = *j->rigidbody;
+        const float shortfall = kChargeSpeed - Vector3::Dot(body.velocity(), heading);
+        if (shortfall <= 0 || dt <= 0) continue;
+        const float accel = std::min(kChargeAccel, shortfall / dt);
+        body.AddForce(heading * (body.mass() * accel));
+    }
 }
 
 void ZarvikDinosaur::SetFootGoal(TwoBoneIk* ik, const Vector3& offset) {

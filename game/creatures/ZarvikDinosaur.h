@@ -68,12 +68,19 @@ public:
     // Cycle lengths, s of game time.
     static constexpr float kStartWait = 1.0f;
     static constexpr float kTurnTime = 0.5f;
-    static constexpr float kChargeTime = 0.5f;
+    // The charge: 100 frames at 60 a second, as long as it lasts when each
+    // frame counts one 0.005 s physics step toward 0.5 s, at any frame rate.
+    static constexpr float kChargeTime = 100.0f / 60.0f;
     static constexpr float kLungeTime = 0.5f;
     static constexpr float kRestTime = 3.0f;
     /// The bite flings a body at twice the head's speed, never faster than
     /// this (m/s): faster bodies tunnel through walls and the floor.
     static constexpr float kMaxFlingSpeed = 12.0f;
+    /// While the legs step, every intact part is driven along the heading up
+    /// to this speed (m/s) at kChargeAccel (m/s^2): the free knees swing
+    /// stiff legs that carry the body only ~0.3 m a stride by themselves.
+    static constexpr float kChargeSpeed = 3.5f;
+    static constexpr float kChargeAccel = 10.0f;
 
     zk::Ref<SkinnedMeshWeight> weight;
     zk::Ref<TwoBoneIk> leftLegIk, rightLegIk;
@@ -126,6 +133,7 @@ private:
     Routine CoAction();
     void FixedUpdateFoot();
     void FixedUpdateAttack();
+    void FixedUpdateCharge();
     void OnHeadCollision(const zk::Collision& collision);
     void SetFootGoal(TwoBoneIk* ik, const zk::Vector3& offset);
     zk::Vector3 ToPlayer() const;  // horizontal, from the own hips to the player's

@@ -70,18 +70,19 @@ TEST(Dinosaur, CycleKeepsGameTimeAtThirtyAndSixtyFramesASecond) {
     for (float fps : {30.0f, 60.0f}) {
         SCOPED_TRACE(fps);
         const Cycle c = RecordCycle(fps);
-        // Wait 1 s, turn 0.5 s, charge 0.5 s, lunge 0.5 s, rest 3 s: a cycle of 4.5 s.
+        // Wait 1 s, turn 0.5 s, charge 1.67 s, lunge 0.5 s, rest 3 s.
         ASSERT_GE(c.runOn.size(), 2u);
         ASSERT_GE(c.attackOn.size(), 2u);
         ASSERT_GE(c.attackOff.size(), 2u);
         const float frame = 1 / fps + 1e-3f;
         EXPECT_NEAR(c.runOn[0], 1.5f, 2 * frame);
-        EXPECT_NEAR(c.attackOn[0] - c.runOn[0], 0.5f, frame);
+        EXPECT_NEAR(c.attackOn[0] - c.runOn[0], ZarvikDinosaur::kChargeTime, frame);
         EXPECT_NEAR(c.attackOff[0] - c.attackOn[0], 0.5f, frame);
         EXPECT_NEAR(c.runOn[1] - c.attackOff[0], 3.5f, 2 * frame);  // rest, then the turn
-        EXPECT_NEAR(c.attackOn[1] - c.attackOn[0], 4.5f, 2 * frame);
-        // One stride of each foot per charge: each lands once.
-        EXPECT_EQ(c.footfallsAfterFirstCharge, 2);
+        // Each of the four spans may end a frame late.
+        EXPECT_NEAR(c.attackOn[1] - c.attackOn[0], 4.0f + ZarvikDinosaur::kChargeTime, 4 * frame);
+        // Each foot lands twice a second of charge, the right one first.
+        EXPECT_EQ(c.footfallsAfterFirstCharge, 7);
     }
 }
 
@@ -97,7 +98,7 @@ TEST(Dinosaur, AHitDuringTheLungeIsRefusedAndTheDinosaurStaysFramed) {
     DinosaurWorld w(zk::Vector3{0, 0, 30});
     ZarvikDinosaur* d = w.Spawn({0, 0, 0});
     ASSERT_NE(d, nullptr);
-    w.Run(2.1f);  // into the lunge (1.5 s wait and turn, 0.5 s charge)
+    w.Run(1.6f + ZarvikDinosaur::kChargeTime);  // into the lunge (1.5 s wait and turn, the charge)
     ASSERT_TRUE(d->attack);
     w.enemies[0]->Damage(HitOn(*d, d->head.get()));
     w.Run(0.3f);
@@ -175,7 +176,7 @@ TEST(Dinosaur, TheLungeAnchorsTheHipsByTheLegsLeft) {
             for (int r = 0; r < ZarvikDinosaur::kRoleCount; ++r)
                 if (std::string(ZarvikDinosaur::kRoleNames[r]) == name)
                     d->rigBinding().joint(r)->SetKilled();
-        w.Run(2.1f);
+        w.Run(1.6f + ZarvikDinosaur::kChargeTime);
         ASSERT_TRUE(d->attack);
         EXPECT_FLOAT_EQ(d->hips->rigidbody->mass(), c.hipsMass) << c.cut.size();
         const float thigh = d->leftLeg2->killed ? 10.0f : 80.0f;
@@ -188,11 +189,13 @@ TEST(Dinosaur, TheBiteHurtsAndFlingsOnlyOtherUnitsAndOnlyWhileLunging) {
     DinosaurWorld w(zk::Vector3{0, 0, 2.6f});
     ZarvikDinosaur* d = w.Spawn({0, 0, 0});
     ASSERT_NE(d, nullptr);
-    w.AddTargetBody({0, 0.4f, 2.4f});
+    // Stepping in place through the charge this close walks the dinosaur back
+    // a little: 2.0-2.3 m is under the head as the lunge starts.
+    w.AddTargetBody({0, 0.4f, 2.2f});
     float fastest = 0;
     bool bitOutsideLunge = false, wasAttacking = false;
     int bites = 0;
-    w.Run(3.0f, 60, [&] {
+    w.Run(1.5f + ZarvikDinosaur::kChargeTime + ZarvikDinosaur::kLungeTime + 0.3f, 60, [&] {
         // A bite counted in a frame that neither began nor ended lunging.
         if (d->bites() != bites && !d->attack && !wasAttacking) bitOutsideLunge = true;
         bites = d->bites();
@@ -202,6 +205,34 @@ TEST(Dinosaur, TheBiteHurtsAndFlingsOnlyOtherUnitsAndOnlyWhileLunging) {
     EXPECT_GE(d->bites(), 1);
     EXPECT_FALSE(bitOutsideLunge);
     EXPECT_LE(fastest, ZarvikDinosaur::kMaxFlingSpeed + 0.5f);
+    EXPECT_FALSE(d->killed);
+}
+
+// A charge reads as one: the body covers metres toward a far player, and
+// the lunge it ends in carries on; driving every part alike bends nothing.
+TEST(Dinosaur, TheChargeCoversMetresTowardThePlayer) {
+    DinosaurWorld w(zk::Vector3{0, 0, 12});
+    ZarvikDinosaur* d = w.Spawn({0, 0, 0});
+    ASSERT_NE(d, nullptr);
+    bool run = false, attack = false;
+    zk::Vector3 atRun{}, atAttack{};
+    float charge = -1, lunge = -1, worstChargeGap = 0;
+    w.Run(1.6f + ZarvikDinosaur::kChargeTime + ZarvikDinosaur::kLungeTime + 0.1f, 60, [&] {
+        const zk::Vector3 p = d->hips->transform().position();
+        if (d->run && !run) atRun = p;
+        if (d->attack && !attack) {
+            atAttack = p;
+            charge = atAttack.z - atRun.z;
+        }
+        if (!d->attack && attack) lunge = p.z - atAttack.z;
+        if (d->run) worstChargeGap = std::max(worstChargeGap, w.WorstJointGap(*d));
+        run = d->run;
+        attack = d->attack;
+    });
+    RecordProperty("chargeCm", static_cast<int>(charge * 100));
+    EXPECT_GT(charge, 3.0f);  // the legs alone took it 0.3 m
+    EXPECT_GT(lunge, 1.0f);
+    EXPECT_LT(worstChargeGap, 0.01f);
     EXPECT_FALSE(d->killed);
 }
 
