@@ -43,6 +43,7 @@
 #include "game/app/LaunchOptions.h"
 #include "game/app/LevelTable.h"
 #include "game/app/Registries.h"
+#include "game/app/Routine.h"
 #include "game/app/RunReport.h"
 #include "game/app/SaveDataUtil.h"
 #include "game/app/UserData.h"
@@ -476,6 +477,7 @@ int GameProgram::Run(int argc, char** argv) {
 
     zk::World& world = session->world;
     session->probe = world.AddSystem<zk::StepAllocationProbe>();
+    Routine::ReserveFrames();
     zk::InputSystem* input = world.AddSystem<zk::InputSystem>();
     if (options.autoplay) world.AddSystem<AutoPlayer>(input);
     session->framing = options.report.empty() ? nullptr : world.AddSystem<FramingRecorder>();

@@ -65,6 +65,13 @@ void AudioSource::SetLoop(bool loop) {
     ApplyParams();
 }
 
+void AudioSource::PrepareVoice() {
+    // Opening a device is the program's choice, not a channel's.
+    if (!Audio::isOpen()) return;
+    Audio::Sync();
+    MainVoice();
+}
+
 void AudioSource::Play() {
     Audio::Sync();
     if (!clip_.ptr) return;

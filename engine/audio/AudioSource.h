@@ -47,6 +47,10 @@ public:
     float time() const { return time_; }
     void SetTime(float seconds) { time_ = seconds; }
 
+    /// Makes the main voice now rather than at the first Play, so that a
+    /// channel first played inside a physics step allocates nothing there.
+    /// Nothing while no audio device is open.
+    void PrepareVoice();
     /// Restarts `clip` on the main voice from `time`.
     void Play();
     /// Plays `clip` once more on a voice of its own at volume × volumeScale.

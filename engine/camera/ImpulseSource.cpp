@@ -61,6 +61,9 @@ Vector3 ImpulseSource::SumOffsets(const World* w, double now) {
 
 void ImpulseSource::OnEnable() {
     Sources().push_back(this);
+    // Hits shake the camera from inside a physics step, which must not
+    // allocate; a fight rarely keeps more than a few impulses alive.
+    impulses_.reserve(kImpulsesReserved);
 }
 
 void ImpulseSource::OnDisable() {

@@ -48,6 +48,7 @@ private:
         Vector3 velocity;
         double start;
     };
+    static constexpr std::size_t kImpulsesReserved = 32;
     std::vector<Impulse> impulses_;
 };
 

@@ -26,4 +26,14 @@ bool countingAllocations();
 /// Called by Bullet's allocation hook for each block it takes.
 void CountBulletAllocation();
 
+/// Diagnostics: when the environment variable ZK_ALLOC_STACKS names a file,
+/// opens it and returns true. While tracing is on, every counted allocation
+/// writes its return addresses there as one line ("h" operator new, "b"
+/// Bullet's), after a copy of the process's module map.
+/// scripts/alloc_stacks.py turns the file into causes with counts.
+bool OpenAllocationTrace();
+void TraceAllocations(bool on);
+/// Marks the end of a traced step: its number, and whether it made objects.
+void NoteAllocationTraceStep(long long step, bool madeObjects);
+
 }  // namespace zk

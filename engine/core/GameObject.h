@@ -39,6 +39,10 @@ public:
 
     GameObject* parent() const { return parent_; }
     std::span<const std::unique_ptr<GameObject>> children() const { return children_; }
+    /// Room for `extra` more children than it has, for an object that takes
+    /// children during play (a limb its splatter), where growing the list
+    /// would allocate in the middle of a step.
+    void ReserveChildren(size_t extra) { children_.reserve(children_.size() + extra); }
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
 
     template <class T>

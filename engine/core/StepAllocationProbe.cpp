@@ -6,6 +6,7 @@
 namespace zk {
 
 void StepAllocationProbe::OnFixedStepBegin() {
+    if (tracing_) TraceAllocations(world().clock().fixedTime >= warmUp_);
     before_ = Allocations();
     objectsBefore_ = Object::madeSoFar();
 }
@@ -13,6 +14,11 @@ void StepAllocationProbe::OnFixedStepBegin() {
 void StepAllocationProbe::OnFixedStepEnd() {
     const AllocationCount made = Allocations() - before_;
     const Clock& clock = world().clock();
+    if (tracing_) {
+        TraceAllocations(false);
+        if (clock.fixedTime >= warmUp_)
+            NoteAllocationTraceStep(clock.fixedStepCount, Object::madeSoFar() != objectsBefore_);
+    }
     Figures& f = figures_;
     ++f.steps;
     f.allocations += made.total();

@@ -17,7 +17,8 @@ class StepAllocationProbe : public WorldSystem {
 public:
     /// Steps before this many seconds of fixed time count as warm-up (the
     /// first level's pools fill); the rest are the steady state.
-    explicit StepAllocationProbe(double warmUpSeconds = 5.0) : warmUp_(warmUpSeconds) {}
+    explicit StepAllocationProbe(double warmUpSeconds = 5.0)
+        : warmUp_(warmUpSeconds), tracing_(OpenAllocationTrace()) {}
 
     void OnFixedStepBegin() override;
     void OnFixedStepEnd() override;
@@ -45,6 +46,7 @@ public:
 
 private:
     double warmUp_;
+    bool tracing_;  // ZK_ALLOC_STACKS: steady steps write their allocations' stacks
     AllocationCount before_;
     std::uint64_t objectsBefore_ = 0;
     Figures figures_;

@@ -136,6 +136,10 @@ struct JointRecord {
 class ZkIslandManager : public btSimulationIslandManagerMt {
 public:
     ZkIslandManager() {
+        // The union-find is resized to the number of objects each step,
+        // exactly, so every new peak of bodies allocated.
+        getUnionFind().allocate(kBodiesReserved);
+        getUnionFind().reset(0);
         m_allocatedIslands.reserve(kIslandsReserved);
         m_activeIslands.reserve(kIslandsReserved);
         m_freeIslands.reserve(kIslandsReserved);
@@ -159,9 +163,11 @@ protected:
     // with room to double: growth only at a new peak of the whole scene.
     Island* allocateIsland(int id, int numBodies) override {
         Island* island = btSimulationIslandManagerMt::allocateIsland(id, numBodies);
-        Roomy(island->bodyArray, bodies_);
-        Roomy(island->manifoldArray, manifolds_);
-        Roomy(island->constraintArray, constraints_);
+        // At least a crowded level's worth: an island made in a small level
+        // would otherwise grow again in every later, larger one.
+        Roomy(island->bodyArray, std::max(bodies_, kBodiesReserved / 2));
+        Roomy(island->manifoldArray, std::max(manifolds_, kBodiesReserved / 2));
+        Roomy(island->constraintArray, std::max(constraints_, kBodiesReserved / 2));
         return island;
     }
 
@@ -223,6 +229,7 @@ protected:
 
 private:
     static constexpr int kIslandsReserved = 256;
+    static constexpr int kBodiesReserved = 512;
     template <class Array>
     static void Roomy(Array& a, int wanted) {
         if (a.capacity() < wanted) a.reserve(2 * wanted);
@@ -261,6 +268,21 @@ public:
     }
 
 protected:
+    // Bullet's own version releases last step's swept contacts with clear(),
+    // which frees the list, so every step with a fast body allocated it
+    // anew. The same release and the same parallel sweep, keeping the room.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() == 0) return;
+        UpdaterCreatePredictiveContacts update;
+        update.world = this;
+        update.timeStep = timeStep;
+        update.rigidBodies = &m_nonStaticRigidBodies[0];
+        btParallelFor(0, m_nonStaticRigidBodies.size(), 50, update);
+    }
+
     void integrateTransforms(btScalar h) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -595,6 +617,9 @@ struct PhysicsScene::Impl {
         } else {
             slot = static_cast<std::uint32_t>(records.size());
             records.emplace_back();
+            // Room for every slot to come free, so a removal (a kill in the
+            // middle of a step) never allocates.
+            if (free.capacity() < records.capacity()) free.reserve(records.capacity());
         }
         Record& r = records[slot];
         const std::uint32_t generation = r.generation;

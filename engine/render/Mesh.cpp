@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <cstddef>
+
 #include "engine/core/Log.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/GpuMesh.h"
@@ -68,16 +70,28 @@ std::vector<Color> Mesh::colors() const {
     return out;
 }
 
-void Mesh::SetVertices(std::vector<Vector3> vertices) {
+void Mesh::SetVertices(std::vector<Vector3>&& vertices) {
     vertices_ = std::move(vertices);
     ++geometryVersion_;
 }
-void Mesh::SetNormals(std::vector<Vector3> normals) {
+void Mesh::SetVertices(const std::vector<Vector3>& vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    ++geometryVersion_;
+}
+void Mesh::SetNormals(std::vector<Vector3>&& normals) {
     normals_ = std::move(normals);
     ++geometryVersion_;
 }
-void Mesh::SetUVs(std::vector<Vector2> uv) {
+void Mesh::SetNormals(const std::vector<Vector3>& normals) {
+    normals_.assign(normals.begin(), normals.end());
+    ++geometryVersion_;
+}
+void Mesh::SetUVs(std::vector<Vector2>&& uv) {
     uv_ = std::move(uv);
+    ++geometryVersion_;
+}
+void Mesh::SetUVs(const std::vector<Vector2>& uv) {
+    uv_.assign(uv.begin(), uv.end());
     ++geometryVersion_;
 }
 void Mesh::SetColors32(std::vector<Color32> colors) {
@@ -90,8 +104,12 @@ void Mesh::SetColors(const std::vector<Color>& colors) {
     for (const Color& k : colors) c.emplace_back(k);
     SetColors32(std::move(c));
 }
-void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+void Mesh::SetBoneWeights(std::vector<BoneWeight>&& weights) {
     boneWeights_ = std::move(weights);
+    ++skinVersion_;
+}
+void Mesh::SetBoneWeights(const std::vector<BoneWeight>& weights) {
+    boneWeights_.assign(weights.begin(), weights.end());
     ++skinVersion_;
 }
 void Mesh::SetBindposes(std::vector<Matrix4x4> bindposes) {
@@ -103,7 +121,7 @@ void Mesh::SetSubMeshCount(int count) {
     ++geometryVersion_;
 }
 
-bool Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh, bool calculateBounds) {
+bool Mesh::TrianglesFit(const std::vector<uint32_t>& indices, int submesh) const {
     if (submesh < 0 || submesh >= subMeshCount()) {
         Log::Error("[Mesh.SetTriangles] submesh " + std::to_string(submesh) + " out of range");
         return false;
@@ -115,8 +133,22 @@ bool Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh, bool calcula
             return false;
         }
     }
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<uint32_t>&& indices, int submesh, bool calculateBounds) {
+    if (!TrianglesFit(indices, submesh)) return false;
     indices.resize(indices.size() / 3 * 3);
     submeshes_[static_cast<size_t>(submesh)] = std::move(indices);
+    ++geometryVersion_;
+    if (calculateBounds) RecalculateBounds();
+    return true;
+}
+
+bool Mesh::SetTriangles(const std::vector<uint32_t>& indices, int submesh, bool calculateBounds) {
+    if (!TrianglesFit(indices, submesh)) return false;
+    const auto whole = static_cast<std::ptrdiff_t>(indices.size() / 3 * 3);
+    submeshes_[static_cast<size_t>(submesh)].assign(indices.begin(), indices.begin() + whole);
     ++geometryVersion_;
     if (calculateBounds) RecalculateBounds();
     return true;

@@ -46,20 +46,29 @@ public:
     const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
     const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
 
-    void SetVertices(std::vector<Vector3> vertices);
-    void SetNormals(std::vector<Vector3> normals);
-    void SetUVs(std::vector<Vector2> uv);
+    // Each stream is taken over (an rvalue) or copied into the room the
+    // mesh already has (an lvalue), so a mesh rebuilt from kept scratch
+    // arrays every frame stops allocating once it has reached its size.
+    void SetVertices(std::vector<Vector3>&& vertices);
+    void SetVertices(const std::vector<Vector3>& vertices);
+    void SetNormals(std::vector<Vector3>&& normals);
+    void SetNormals(const std::vector<Vector3>& normals);
+    void SetUVs(std::vector<Vector2>&& uv);
+    void SetUVs(const std::vector<Vector2>& uv);
     void SetColors32(std::vector<Color32> colors);
     void SetColors(const std::vector<Color>& colors);
     /// Re-uploads only the skin stream.
-    void SetBoneWeights(std::vector<BoneWeight> weights);
+    void SetBoneWeights(std::vector<BoneWeight>&& weights);
+    void SetBoneWeights(const std::vector<BoneWeight>& weights);
     void SetBindposes(std::vector<Matrix4x4> bindposes);
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void SetSubMeshCount(int count);
     /// Indices into the vertex arrays, three per triangle. Out-of-range
     /// indices are refused (logged, submesh left unchanged).
-    bool SetTriangles(std::vector<uint32_t> indices, int submesh, bool calculateBounds = true);
+    bool SetTriangles(std::vector<uint32_t>&& indices, int submesh, bool calculateBounds = true);
+    bool SetTriangles(const std::vector<uint32_t>& indices, int submesh,
+                      bool calculateBounds = true);
     const std::vector<uint32_t>& GetTriangles(int submesh) const;
     /// All submeshes' indices, concatenated.
     std::vector<uint32_t> triangles() const;
@@ -85,6 +94,9 @@ public:
     GpuMesh& gpu() const;
 
 private:
+    /// The submesh exists and every index names a vertex (else logged).
+    bool TrianglesFit(const std::vector<uint32_t>& indices, int submesh) const;
+
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uv_;
     std::vector<Color32> colors32_;

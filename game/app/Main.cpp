@@ -148,6 +148,7 @@ void Main::CoStartLevel() {
     if (state_.ConsumeMainChanged()) {
         zk::Log::Editor("[Main.UpdateLevel] StartLevel " + std::to_string(Registries::user->level));
         if (level_) {
+            if (Registries::objects) Registries::objects->RecallEffects();
             world()->Destroy(&level_->gameObject());
             level_ = nullptr;
             Registries::level = nullptr;

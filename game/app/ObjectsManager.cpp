@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/ObjectsManagerItem.h"
 
@@ -9,12 +10,18 @@ namespace zarvik {
 
 ZK_COMPONENT_IMPL(ObjectsManager)
 
+namespace {
+// Copies out on other parents at once: splatters on limbs, eyes, held drums.
+constexpr size_t kLentReserved = 256;
+}  // namespace
+
 void ObjectsManager::OnEnable() {
     if (!init) Init();
 }
 
 void ObjectsManager::Init() {
     init = true;
+    lent_.reserve(kLentReserved);
     zk::GameObject& pool = gameObject();
     // Collected first: moving them under their roots changes the child list.
     std::vector<zk::GameObject*> children;
@@ -70,6 +77,7 @@ zk::GameObject* ObjectsManager::GetItemInternal(std::string_view name) {
         zk::GameObject& child = root->GetChild(i)->gameObject();
         if (!child.activeSelf() && &child != source) return &child;
     }
+    if (zk::GameObject* back = Reclaim(source, root)) return back;
     zk::GameObject* copy = nullptr;
     if (zk::World* world = gameObject().world()) {
         copy = world->Instantiate(*source, root);
@@ -81,6 +89,34 @@ zk::GameObject* ObjectsManager::GetItemInternal(std::string_view name) {
     }
     if (!copy) zk::Log::Error(std::string(name));
     return copy;
+}
+
+zk::GameObject* ObjectsManager::Reclaim(const zk::GameObject* source, zk::Transform* root) {
+    zk::GameObject* found = nullptr;
+    size_t kept = 0;
+    for (size_t i = 0; i < lent_.size(); ++i) {
+        zk::GameObject* item = lent_[i].get();
+        if (!item) continue;  // destroyed with the parent it was lent to
+        auto* mark = item->GetComponent<ObjectsManagerItem>();
+        const bool free = !found && !item->activeSelf() && mark && mark->prefab.get() == source;
+        if (free) {
+            found = item;
+            continue;
+        }
+        lent_[kept++] = lent_[i];
+    }
+    lent_.resize(kept);
+    // Keeps its world pose, as a copy reused under its root is placed where it was last.
+    if (found) found->transform().SetParent(root, true);
+    return found;
+}
+
+void ObjectsManager::Lend(zk::GameObject& item) {
+    // Once in the list: a copy its user put back under the root itself (a
+    // thrown drum) and lent again must not be listed twice.
+    for (const auto& entry : lent_)
+        if (entry.get() == &item) return;
+    lent_.emplace_back(&item);
 }
 
 zk::GameObject* ObjectsManager::GetItem(std::string_view name) {
@@ -99,7 +135,11 @@ zk::GameObject* ObjectsManager::Place(std::string_view name, zk::Transform* pare
     zk::GameObject* item = GetItemInternal(name);
     if (!item) return nullptr;
     zk::Transform& t = item->transform();
-    if (parent) t.SetParent(parent, true);
+    if (parent && t.parent() != parent) {
+        zk::Transform* root = GetRoot(name);
+        if (t.parent() == root) Lend(*item);
+        t.SetParent(parent, true);
+    }
     if (space == Space::Local) {
         if (position) t.SetLocalPosition(*position);
         if (rotation) t.SetLocalRotation(*rotation);
@@ -113,6 +153,23 @@ zk::GameObject* ObjectsManager::Place(std::string_view name, zk::Transform* pare
 
 void ObjectsManager::ReleaseItem(zk::GameObject* item) {
     if (item) item->SetActive(false);
+}
+
+void ObjectsManager::RecallEffects() {
+    size_t kept = 0;
+    for (size_t i = 0; i < lent_.size(); ++i) {
+        zk::GameObject* item = lent_[i].get();
+        if (!item) continue;
+        auto* mark = item->GetComponent<ObjectsManagerItem>();
+        zk::Transform* root = mark && mark->prefab ? GetRoot(mark->prefab->name()) : nullptr;
+        if (!root || !item->GetComponent<zk::ParticleSystem>()) {
+            lent_[kept++] = lent_[i];
+            continue;
+        }
+        item->SetActive(false);
+        item->transform().SetParent(root, true);
+    }
+    lent_.resize(kept);
 }
 
 void ObjectsManager::ReleaseAll() {

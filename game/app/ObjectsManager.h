@@ -2,8 +2,10 @@
 // The object pool: templates are inactive children of the pool's object, each
 // moved under a root named like it; copies are handed out from the inactive
 // children of that root, or made there by instantiating the template. A copy
-// is free again once it is deactivated while still under its root; the pool
-// keeps no count and no free list. Built on the engine core's scene graph.
+// is free again once it is deactivated. One handed out under another parent
+// (a splatter on a limb) is remembered, and once it is inactive it comes back
+// under its root at the next request for its name; one destroyed with its
+// parent is simply gone. Built on the engine core's scene graph.
 #include <string_view>
 #include <vector>
 
@@ -99,6 +101,11 @@ public:
     /// Adds a root without a template (names registered by the effect player).
     zk::Transform* AddRoot(std::string_view name);
     void ReleaseItem(zk::GameObject* item);
+    /// Brings every effect lent to another parent (a copy with a particle
+    /// system, which ends by itself) back under its root, inactive. Called
+    /// before a level goes: its limbs would take their splatters with them,
+    /// and every level would make its own again.
+    void RecallEffects();
     /// Deactivates every child of every root.
     void ReleaseAll();
 
@@ -117,7 +124,14 @@ private:
                           const Quaternion* rotation, Space space, bool activate);
     zk::GameObject* GetItemInternal(std::string_view name);
 
+    /// A copy inactive again away from its root, moved back under it; null
+    /// when there is none for this template.
+    zk::GameObject* Reclaim(const zk::GameObject* source, zk::Transform* root);
+    void Lend(zk::GameObject& item);
+
     std::vector<zk::Ref<zk::Transform>> roots;  // one per template name, creation order
+    // Copies handed out under another parent, in hand-out order.
+    std::vector<zk::Ref<zk::GameObject>> lent_;
     bool init = false;
 };
 

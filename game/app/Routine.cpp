@@ -11,6 +11,9 @@ namespace {
 // are rare (a routine with big locals) and go straight to the heap.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 16;
+// Frames of the game's routines (waits, state scripts) are a few hundred
+// bytes at most; these classes get a chunk ahead of play.
+constexpr std::size_t kReservedClasses = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -41,18 +44,32 @@ std::size_t ClassOf(std::size_t size) {
     return (size + kClassBytes - 1) / kClassBytes - 1;
 }
 
+// A class's frames come from the heap a chunk at a time: a wait started in
+// the middle of a physics step then finds a frame ready in all but one case
+// in kChunkFrames (and in none once Routine::ReserveFrames has run).
+constexpr std::size_t kChunkFrames = 32;
+
+void AddChunk(FramePool& pool, std::size_t cls) {
+    const std::size_t bytes = (cls + 1) * kClassBytes;
+    auto* chunk = static_cast<unsigned char*>(::operator new(kChunkFrames* bytes));
+    ++pool.heapAllocations;
+    for (std::size_t i = kChunkFrames; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
+        block->next = pool.free[cls];
+        pool.free[cls] = block;
+    }
+}
+
 }  // namespace
 
 void* RoutinePromise::operator new(std::size_t size) {
     FramePool& pool = Pool();
     std::size_t cls = ClassOf(size);
     if (kRecycle && cls < kClassCount) {
-        if (FreeBlock* block = pool.free[cls]) {
-            pool.free[cls] = block->next;
-            return block;
-        }
-        ++pool.heapAllocations;
-        return ::operator new((cls + 1) * kClassBytes);
+        if (!pool.free[cls]) AddChunk(pool, cls);
+        FreeBlock* block = pool.free[cls];
+        pool.free[cls] = block->next;
+        return block;
     }
     ++pool.heapAllocations;
     return ::operator new(size);
@@ -68,6 +85,13 @@ void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
         return;
     }
     ::operator delete(frame);
+}
+
+void Routine::ReserveFrames() {
+    if (!kRecycle) return;
+    FramePool& pool = Pool();
+    for (std::size_t cls = 0; cls < kReservedClasses; ++cls)
+        if (!pool.free[cls]) AddChunk(pool, cls);
 }
 
 std::size_t Routine::heapFrameAllocations() {

@@ -53,8 +53,13 @@ public:
     /// Hands over the routine of the last `co_yield` of a routine.
     Routine TakeNested();
 
-    /// Coroutine frames ever taken from the global heap by the frame pool of
-    /// this thread; flat in steady play.
+    /// Fills this thread's frame pool with room for the usual frame sizes,
+    /// so that routines started during play do not allocate (the program
+    /// calls it before its first step).
+    static void ReserveFrames();
+
+    /// Heap blocks (chunks of frames) ever taken by the frame pool of this
+    /// thread; flat in steady play.
     static std::size_t heapFrameAllocations();
 
 private:

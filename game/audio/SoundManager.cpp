@@ -13,6 +13,7 @@ zk::AudioSource* SoundManager::AddChannel() {
     auto* source = gameObject().AddComponent<zk::AudioSource>();
     // A channel plays only when asked; re-enabling the object must not replay it.
     source->SetPlayOnAwake(false);
+    source->PrepareVoice();
     return source;
 }
 
@@ -44,7 +45,7 @@ void SoundManager::PlaySe(const std::shared_ptr<zk::AudioClip>& clip, float volu
         source->Play();
         return;
     }
-    zk::Log::Editor("AudioManager.PlaySe: " + clip->name());
+    if (zk::Log::devMode()) zk::Log::Editor("AudioManager.PlaySe: " + clip->name());
 }
 
 void SoundManager::PlayBGM(const std::shared_ptr<zk::AudioClip>& clip, bool loop) {

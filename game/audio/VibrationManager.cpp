@@ -1,9 +1,9 @@
 #include "game/audio/VibrationManager.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,22 +25,32 @@ class Handles {
 public:
     explicit Handles(VibratorBridge& bridge) : bridge_(bridge) {}
     ~Handles() {
-        for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        for (int i = count_ - 1; i >= 0; --i) {
             try {
-                bridge_.Release(*it);
+                bridge_.Release(held_[std::size_t(i)]);
             } catch (const std::exception&) {
                 // Nothing more can be done with a handle that will not go.
             }
         }
     }
     VibratorBridge::Handle Keep(VibratorBridge::Handle h) {
-        if (h) held_.push_back(h);
+        if (!h) return h;
+        // A pulse takes three handles. Past the room, one is given back at
+        // once and the pulse goes on without it (a null handle).
+        if (count_ == int(held_.size())) {
+            bridge_.Release(h);
+            return {};
+        }
+        held_[std::size_t(count_++)] = h;
         return h;
     }
 
 private:
     VibratorBridge& bridge_;
-    std::vector<VibratorBridge::Handle> held_;
+    // Fixed room: a hit vibrates in the middle of a physics step, which
+    // must not allocate.
+    std::array<VibratorBridge::Handle, 4> held_{};
+    int count_ = 0;
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ void ZarvikPlayer::ManualFixedUpdate() {
 }
 
 void ZarvikPlayer::Damage(const ZarvikAttackData& attackData) {
-    zk::Log::Editor("[DrovaskPlayer.Damage] " + BodyPartName(attackData));
+    // Built only when it is written: a hit lands inside a physics step.
+    if (zk::Log::devMode()) zk::Log::Editor("[DrovaskPlayer.Damage] " + BodyPartName(attackData));
     if (Registries::vibration) Registries::vibration->Play(0.1f);
     if (unit) unit->Damage(attackData);
     damageState_.SetMain(DamageState_Play);

@@ -54,7 +54,26 @@ void BloodMarks::Awake() {
     mesh_->MarkDynamic();
     mesh_->SetSubMeshCount(1);
     filter->SetSharedMesh(mesh_);
-    marks_.reserve(static_cast<size_t>(std::max(maxMarks, 1)));
+    const auto most = static_cast<size_t>(std::max(maxMarks, 1));
+    marks_.reserve(most);
+    // Room for the fullest pool, in the scratch streams and in the mesh
+    // (which takes these empty arrays over with their room), so marks can
+    // keep appearing without a new array each frame.
+    verts_.reserve(4 * most);
+    normals_.reserve(4 * most);
+    uvs_.reserve(4 * most);
+    indices_.reserve(12 * most);
+    std::vector<Vector3> verts, normals;
+    std::vector<zk::Vector2> uvs;
+    std::vector<uint32_t> indices;
+    verts.reserve(4 * most);
+    normals.reserve(4 * most);
+    uvs.reserve(4 * most);
+    indices.reserve(12 * most);
+    mesh_->SetVertices(std::move(verts));
+    mesh_->SetNormals(std::move(normals));
+    mesh_->SetUVs(std::move(uvs));
+    mesh_->SetTriangles(std::move(indices), 0, false);
 }
 
 void BloodMarks::Add(const Vector3& position, const Vector3& normal, float size,
@@ -113,13 +132,14 @@ void BloodMarks::LateUpdate() {
 void BloodMarks::Rebuild() {
     if (!mesh_) return;
     const size_t n = marks_.size();
-    std::vector<Vector3> verts, normals;
-    std::vector<Vector2> uvs;
-    std::vector<uint32_t> idx;
-    verts.reserve(n * 4);
-    normals.reserve(n * 4);
-    uvs.reserve(n * 4);
-    idx.reserve(n * 6);
+    std::vector<Vector3>& verts = verts_;
+    std::vector<Vector3>& normals = normals_;
+    std::vector<Vector2>& uvs = uvs_;
+    std::vector<uint32_t>& idx = indices_;
+    verts.clear();
+    normals.clear();
+    uvs.clear();
+    idx.clear();
     zk::Bounds bounds;
     for (size_t i = 0; i < n; ++i) {
         const Mark& m = marks_[i];
@@ -143,10 +163,10 @@ void BloodMarks::Rebuild() {
                 bounds.Encapsulate(verts[b + static_cast<uint32_t>(k)]);
         }
     }
-    mesh_->SetVertices(std::move(verts));
-    mesh_->SetNormals(std::move(normals));
-    mesh_->SetUVs(std::move(uvs));
-    mesh_->SetTriangles(std::move(idx), 0, false);
+    mesh_->SetVertices(verts);
+    mesh_->SetNormals(normals);
+    mesh_->SetUVs(uvs);
+    mesh_->SetTriangles(idx, 0, false);
     mesh_->SetBounds(bounds);
 }
 

@@ -65,6 +65,12 @@ private:
     bool dirty_ = false;
     uint32_t rng_ = 0x2545F491u;
     std::shared_ptr<zk::Mesh> mesh_;
+    // Rebuild's streams, kept between frames: the mesh copies them into
+    // the room it already has, so a growing pool of marks allocates only
+    // at a new count.
+    std::vector<zk::Vector3> verts_, normals_;
+    std::vector<zk::Vector2> uvs_;
+    std::vector<uint32_t> indices_;
 };
 
 }  // namespace zarvik

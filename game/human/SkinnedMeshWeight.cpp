@@ -58,6 +58,10 @@ void SkinnedMeshWeight::Replace(std::string_view vertexGroupName, std::string_vi
     zk::Log::Error(std::string(vertexGroupName));
 }
 
+void SkinnedMeshWeight::Start() {
+    if (!init_) Init();
+}
+
 void SkinnedMeshWeight::OnDestroy() {
     mesh_.reset();
     renderer_ = nullptr;

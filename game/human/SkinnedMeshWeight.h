@@ -54,6 +54,9 @@ public:
     const std::shared_ptr<zk::Mesh>& mesh() const { return mesh_; }
     const std::vector<zk::BoneWeight>& boneWeights() const { return boneWeights_; }
 
+    /// Makes the copy before play rather than at the first cut, which lands
+    /// inside a physics step.
+    void Start() override;
     void OnDestroy() override;
 
 private:

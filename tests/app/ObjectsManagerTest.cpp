@@ -252,15 +252,35 @@ TEST_F(ObjectsManagerTest, ParentLocalWithoutRotationKeepsWhatTheMoveLeft) {
     ExpectVec(probe->transform().localPosition(), {0, 1, 0}, "local position");
 }
 
-TEST_F(ObjectsManagerTest, CopiesMovedAwayAreNotHandedOutAgain) {
+TEST_F(ObjectsManagerTest, CopiesLentToAnotherParentComeBackOnceFree) {
     PoolProbe* probe = manager->SetParentLocal<PoolProbe>("Spark", &level->transform(), {0, 0, 0},
                                                           Quaternion::identity());
     ASSERT_NE(probe, nullptr);
-    probe->gameObject().SetActive(false);
-    PoolProbe* next = manager->SetWorld<PoolProbe>("Spark", {0, 0, 0}, Quaternion::identity());
-    EXPECT_NE(next, probe);
-    EXPECT_EQ(ChildCount("Spark"), 2);
     EXPECT_EQ(probe->transform().parent(), &level->transform());
+    // Still playing on its parent: a second request makes a new copy.
+    PoolProbe* other = manager->SetWorld<PoolProbe>("Spark", {0, 0, 0}, Quaternion::identity());
+    EXPECT_NE(other, probe);
+    other->gameObject().SetActive(false);
+
+    probe->gameObject().SetActive(false);  // finished, still on the level
+    other->gameObject().SetActive(true);   // the copy under the root is busy
+    PoolProbe* next = manager->SetWorld<PoolProbe>("Spark", {3, 0, 0}, Quaternion::identity());
+    EXPECT_EQ(next, probe) << "the lent copy is reused instead of a new one";
+    EXPECT_EQ(probe->transform().parent(), manager->GetRoot("Spark"));
+    ExpectVec(probe->transform().position(), {3, 0, 0}, "placed anew");
+    EXPECT_EQ(ChildCount("Spark"), 3);
+
+    // Lent, then given back under the root by its user (a thrown drum) or
+    // left on its parent, over and over: the same two copies serve.
+    other->gameObject().SetActive(false);
+    next->gameObject().SetActive(false);
+    for (int i = 0; i < 6; ++i) {
+        auto* lent = manager->SetParentLocal<PoolProbe>("Spark", &level->transform(), {0, 0, 0});
+        ASSERT_NE(lent, nullptr);
+        if (i % 2 == 0) lent->transform().SetParent(manager->GetRoot("Spark"), true);
+        lent->gameObject().SetActive(false);
+        EXPECT_EQ(ChildCount("Spark") - 1 + level->transform().childCount(), 2) << "round " << i;
+    }
 }
 
 TEST_F(ObjectsManagerTest, DeactivatingTheHolderReleasesTheCopy) {
@@ -328,6 +348,39 @@ TEST(ObjectsManagerEffects, FinishedParticleEffectReleasesItself) {
     for (int frame = 0; frame < 120 && copy->activeSelf(); ++frame) world.Tick(1.0 / 60);
     EXPECT_FALSE(copy->activeSelf()) << "the finished effect deactivates itself";
     EXPECT_EQ(manager->SetWorld("Fx", {1, 0, 0}), copy);
+    EXPECT_EQ(manager->GetRoot("Fx")->childCount(), 2);
+}
+
+// A level's limbs carry splatters when it ends; recalled first, they
+// outlive it and serve the next level, while copies that are not effects
+// (an eye) go with it.
+TEST(ObjectsManagerEffects, EffectsOnALevelAreRecalledBeforeItGoes) {
+    zk::World world;
+    GameObject* pool = world.CreateGameObject("Pool");
+    GameObject* fx = world.CreateGameObject("Fx", &pool->transform());
+    fx->AddComponent<zk::ParticleSystem>();
+    world.CreateGameObject("Eye", &pool->transform())->AddComponent<PoolProbe>();
+    auto* manager = pool->AddComponent<ObjectsManager>();
+    GameObject* level = world.CreateGameObject("Level");
+    GameObject* limb = world.CreateGameObject("Limb", &level->transform());
+
+    auto lend = [&]<class T>(const char* name, T*) {
+        T* c = manager->SetParentLocal<T>(name, &limb->transform(), {0, 0, 0});
+        return zk::Ref<GameObject>(c ? &c->gameObject() : nullptr);
+    };
+    zk::Ref<GameObject> splatter = lend("Fx", static_cast<zk::ParticleSystem*>(nullptr));
+    zk::Ref<GameObject> eye = lend("Eye", static_cast<PoolProbe*>(nullptr));
+    ASSERT_TRUE(splatter && eye);
+    ASSERT_TRUE(splatter->activeSelf());
+
+    manager->RecallEffects();
+    world.Destroy(level);
+    world.Tick(1.0 / 60);
+    ASSERT_NE(splatter.get(), nullptr) << "the splatter outlived its limb";
+    EXPECT_FALSE(splatter->activeSelf());
+    EXPECT_EQ(splatter->transform().parent(), manager->GetRoot("Fx"));
+    EXPECT_EQ(eye.get(), nullptr) << "only effects are recalled";
+    EXPECT_EQ(manager->SetWorld("Fx", {1, 0, 0}), splatter.get());
     EXPECT_EQ(manager->GetRoot("Fx")->childCount(), 2);
 }
 
