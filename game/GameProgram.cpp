@@ -130,8 +130,10 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
         f.steadySteps > 0 ? double(f.steadyAllocations) / double(f.steadySteps) : 0.0;
     j["steadyBullet"] = f.steadyBulletAllocations;
     j["steadyStepsAllocating"] = f.steadyStepsAllocating;
-    j["worstStep"] = {
-        {"allocations", f.worstAllocations}, {"step", f.worstStep}, {"fixedTime", f.worstTime}};
+    j["worstStep"] = {{"allocations", f.worstAllocations},
+                      {"bullet", f.worstBulletAllocations},
+                      {"step", f.worstStep},
+                      {"fixedTime", f.worstTime}};
     // Steady steps that made no object (no spawn, cut or effect).
     j["quiet"] = {
         {"steps", f.quietSteps},
@@ -140,6 +142,7 @@ nlohmann::ordered_json AllocationsJson(const zk::StepAllocationProbe::Figures& f
         {"stepsAllocating", f.quietStepsAllocating},
         {"worstStep",
          {{"allocations", f.quietWorstAllocations},
+          {"bullet", f.quietWorstBulletAllocations},
           {"step", f.quietWorstStep},
           {"fixedTime", f.quietWorstTime}}}};
     return j;
@@ -322,7 +325,16 @@ bool WriteReport(const LaunchOptions& options, const zk::World& world, const Fra
     out["playerHips"] = PlayerHips();
     const MemorySamples& memory = loop.memory();
     out["allocations"] = AllocationsJson(probe.figures());
+    // The long-run check reads two points: once the levels have all been
+    // met (10 minutes) and after an hour; null in a shorter run.
+    auto atMinute = [&memory](std::size_t minute) {
+        return memory.residentMiB.size() >= minute
+                   ? nlohmann::ordered_json(memory.residentMiB[minute - 1])
+                   : nlohmann::ordered_json(nullptr);
+    };
     out["memory"] = {{"residentMiBPerMinute", memory.residentMiB},
+                     {"residentMiBAt10Min", atMinute(10)},
+                     {"residentMiBAt60Min", atMinute(60)},
                      {"peakResidentMiB", memory.peakMiB},
                      {"residentMiBAtExit", double(zk::ProcessMemory::ResidentBytes()) / kMiB}};
     std::ofstream file(options.report, std::ios::trunc);

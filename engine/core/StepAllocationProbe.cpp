@@ -29,6 +29,7 @@ void StepAllocationProbe::OnFixedStepEnd() {
     if (made.total() > 0) ++f.steadyStepsAllocating;
     if (made.total() > f.worstAllocations) {
         f.worstAllocations = made.total();
+        f.worstBulletAllocations = made.bullet;
         f.worstStep = clock.fixedStepCount;
         f.worstTime = clock.fixedTime;
     }
@@ -39,6 +40,7 @@ void StepAllocationProbe::OnFixedStepEnd() {
     if (made.total() > 0) ++f.quietStepsAllocating;
     if (made.total() > f.quietWorstAllocations) {
         f.quietWorstAllocations = made.total();
+        f.quietWorstBulletAllocations = made.bullet;
         f.quietWorstStep = clock.fixedStepCount;
         f.quietWorstTime = clock.fixedTime;
     }

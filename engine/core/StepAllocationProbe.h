@@ -30,15 +30,17 @@ public:
         std::int64_t steadyAllocations = 0;  // of which Bullet's:
         std::int64_t steadyBulletAllocations = 0;
         std::int64_t steadyStepsAllocating = 0;
-        std::int64_t worstAllocations = 0;  // the most in one steady step
-        std::int64_t worstStep = -1;        // its fixed step number
-        double worstTime = 0;               // its fixed time, seconds
+        std::int64_t worstAllocations = 0;        // the most in one steady step
+        std::int64_t worstBulletAllocations = 0;  // of which Bullet's
+        std::int64_t worstStep = -1;              // its fixed step number
+        double worstTime = 0;                     // its fixed time, seconds
         // Steady steps that made no object, and what they allocated.
         std::int64_t quietSteps = 0;
         std::int64_t quietAllocations = 0;  // of which Bullet's:
         std::int64_t quietBulletAllocations = 0;
         std::int64_t quietStepsAllocating = 0;
         std::int64_t quietWorstAllocations = 0;
+        std::int64_t quietWorstBulletAllocations = 0;
         std::int64_t quietWorstStep = -1;
         double quietWorstTime = 0;
     };

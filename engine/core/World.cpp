@@ -201,9 +201,16 @@ void World::Dispatch(List list) {
 }
 
 void World::RunPendingStarts() {
-    // Start may enable more components; they start in the same pass.
+    // A Start that asks for the pass again is already in it: what it
+    // queued starts in a later round of this loop.
+    if (startingNow_) return;
+    startingNow_ = true;
+    // Start may enable more components; they start in the same pass. The
+    // two lists trade places and keep their room, so a copy made in a step
+    // does not allocate the queue as well.
     for (size_t guard = 0; !startQueue_.empty() && guard < 64; ++guard) {
-        std::vector<Ref<Component>> queue;
+        std::vector<Ref<Component>>& queue = startRunning_;
+        queue.clear();
         queue.swap(startQueue_);
         for (auto& ref : queue) {
             Component* c = ref.get();
@@ -215,6 +222,8 @@ void World::RunPendingStarts() {
             if (c->live_) AddToLists(*c);
         }
     }
+    startRunning_.clear();
+    startingNow_ = false;
 }
 
 void World::FixedStep(float dt) {

@@ -133,6 +133,8 @@ private:
     std::vector<Component*> lists_[3];
     bool listDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startRunning_;  // the round being started
+    bool startingNow_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<SystemEntry> systems_;
     Clock clock_;

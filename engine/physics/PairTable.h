@@ -45,6 +45,8 @@ public:
     }
     /// Room for 'count' entries without growing.
     void Reserve(size_t count) {
+        // Grow sizes RemoveIf's scratch as well: a body removed in a step (a
+        // kill) must not allocate it.
         while (slots_.size() < 2 * count) Grow();
     }
     void Clear() {
@@ -95,6 +97,7 @@ private:
         slots_.assign(n, Slot{});
         mask_ = n - 1;
         order_.reserve(n / 2);
+        kept_.reserve(n / 2);
         for (size_t i : oldOrder) TryEmplace(old[i].key, old[i].value);
     }
 

@@ -36,6 +36,7 @@ PhysicsScene::Impl::Impl(std::vector<ContactEvent>& contactEvents,
     sparePoints.resize(kContactPairsReserved);
     for (auto& points : sparePoints) points.reserve(kContactPointsReserved);
     sparePoints.reserve(2 * kContactPairsReserved);
+    sweepHits.reserve(kContactPointsReserved * 4);  // one blade pose's touches
 }
 
 PhysicsScene::Impl::~Impl() {

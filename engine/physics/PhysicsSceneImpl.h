@@ -140,10 +140,25 @@ public:
         // exactly, so every new peak of bodies allocated.
         getUnionFind().allocate(kBodiesReserved);
         getUnionFind().reset(0);
+        Roomy(sortedManifolds_, kBodiesReserved);
+        Roomy(sortedConstraints_, kBodiesReserved);
         m_allocatedIslands.reserve(kIslandsReserved);
         m_activeIslands.reserve(kIslandsReserved);
         m_freeIslands.reserve(kIslandsReserved);
         m_lookupIslandFromId.reserve(4 * kIslandsReserved);
+        // Islands made up front (Bullet makes one whenever a step has more
+        // than ever before, which in a level is a fight breaking up into
+        // pieces). Which pooled island a step uses does not change what is
+        // solved in it.
+        for (int i = 0; i < kIslandsPrepared; ++i) {
+            auto* island = new Island();
+            island->id = -1;
+            island->isSleeping = true;
+            Roomy(island->bodyArray, kBodiesReserved / 2);
+            Roomy(island->manifoldArray, kBodiesReserved / 2);
+            Roomy(island->constraintArray, kBodiesReserved / 2);
+            m_allocatedIslands.push_back(island);
+        }
     }
 
     void buildAndProcessIslands(btDispatcher* dispatcher, btCollisionWorld* world,
@@ -230,6 +245,7 @@ protected:
 private:
     static constexpr int kIslandsReserved = 256;
     static constexpr int kBodiesReserved = 512;
+    static constexpr int kIslandsPrepared = 48;
     template <class Array>
     static void Roomy(Array& a, int wanted) {
         if (a.capacity() < wanted) a.reserve(2 * wanted);

@@ -87,7 +87,7 @@ void ZarvikHuman::Init(ZarvikPlayer* owner, ZarvikEnemy* enemyOwner) {
     // for every cut, and on each bone for its eyes, its wound and a hit.
     cutBones.reserve(joints.size());
     for (const auto& j : joints)
-        if (j) j->gameObject().ReserveChildren(4);
+        if (j) j->gameObject().ReserveChildren(6);
     if (!rig) rig.Set(rig.name.empty() ? kDefaultRig : rig.name);
     if (!rig) zk::Log::Error(std::string("[ZarvikHuman.Init] no rig table ") + rig.name);
     rig_.Bind(rig.ptr, kRoleNames, joints);
