@@ -284,21 +284,6 @@ public:
     }
 
 protected:
-    // Bullet's own version releases last step's swept contacts with clear(),
-    // which frees the list, so every step with a fast body allocated it
-    // anew. The same release and the same parallel sweep, keeping the room.
-    void createPredictiveContacts(btScalar timeStep) override {
-        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
-            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
-        m_predictiveManifolds.resize(0);
-        if (m_nonStaticRigidBodies.size() == 0) return;
-        UpdaterCreatePredictiveContacts update;
-        update.world = this;
-        update.timeStep = timeStep;
-        update.rigidBodies = &m_nonStaticRigidBodies[0];
-        btParallelFor(0, m_nonStaticRigidBodies.size(), 50, update);
-    }
-
     void integrateTransforms(btScalar h) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -325,8 +310,16 @@ protected:
     // lists, so side by side their results would follow the threads' timing.
     // Both run on the calling thread in body order, as on one thread; the
     // motion prediction (each body on its own) stays parallel.
+    // Bullet's own release of last step's swept contacts clears the list,
+    // which frees it, so every step with a fast body allocated it anew: the
+    // same release here, keeping the room.
     void createPredictiveContacts(btScalar h) override {
-        btDiscreteDynamicsWorld::createPredictiveContacts(h);
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
+                                             m_nonStaticRigidBodies.size(), h);
     }
 
 private:
