@@ -1,8 +1,14 @@
 #include "engine/core/AllocationCounter.h"
 
+// Stack tracing needs glibc's backtrace; elsewhere (the browser) it is off.
+#if defined(__has_include) && __has_include(<execinfo.h>) && !defined(__EMSCRIPTEN__)
+#define ZK_TRACE_STACKS 1
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
+#else
+#define ZK_TRACE_STACKS 0
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -28,13 +34,16 @@ std::atomic<long long> g_bullet{0};
 // probe raises for the span of a steady step.
 int g_traceFd = -1;
 std::atomic<bool> g_tracing{false};
+#if ZK_TRACE_STACKS
 std::atomic_flag g_traceLock = ATOMIC_FLAG_INIT;
 thread_local bool t_inTrace = false;
+#endif
 
 // Writes one allocation's return addresses as a line of hex. Nothing here
 // allocates: backtrace() was called once when tracing opened, so its
 // unwinder is loaded, and the line is formatted into a stack buffer.
 void TraceOne(char kind) {
+#if ZK_TRACE_STACKS
     if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
     t_inTrace = true;
     void* frames[24];
@@ -50,6 +59,9 @@ void TraceOne(char kind) {
     (void)!write(g_traceFd, line, std::size_t(len));
     g_traceLock.clear(std::memory_order_release);
     t_inTrace = false;
+#else
+    (void)kind;
+#endif
 }
 }  // namespace
 
@@ -95,6 +107,7 @@ void CountBulletAllocation() {
 }
 
 bool OpenAllocationTrace() {
+#if ZK_TRACE_STACKS
     const char* path = std::getenv("ZK_ALLOC_STACKS");
     if (!ZK_COUNT_ALLOCATIONS || path == nullptr || g_traceFd >= 0) return g_traceFd >= 0;
     g_traceFd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -110,6 +123,9 @@ bool OpenAllocationTrace() {
     if (maps >= 0) close(maps);
     (void)!write(g_traceFd, "end maps\n", 9);
     return true;
+#else
+    return false;
+#endif
 }
 
 void TraceAllocations(bool on) {
@@ -117,10 +133,15 @@ void TraceAllocations(bool on) {
 }
 
 void NoteAllocationTraceStep(long long step, bool madeObjects) {
+#if ZK_TRACE_STACKS
     if (g_traceFd < 0) return;
     char line[64];
     const int len = std::snprintf(line, sizeof line, "E %lld %d\n", step, madeObjects ? 1 : 0);
     (void)!write(g_traceFd, line, std::size_t(len));
+#else
+    (void)step;
+    (void)madeObjects;
+#endif
 }
 
 }  // namespace zk
