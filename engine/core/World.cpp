@@ -12,6 +12,11 @@ World* g_active = nullptr;
 
 World::World() {
     g_active = this;
+    // Room for a crowded level's live components, so a pooled copy switched
+    // on in a step (a splatter on a cut) does not grow a list there.
+    for (auto& list : lists_) list.reserve(kListsReserved);
+    startQueue_.reserve(kListsReserved);
+    startRunning_.reserve(kListsReserved);
 }
 
 World::~World() {

@@ -130,6 +130,7 @@ private:
     void EnterWorld(GameObject& go);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    static constexpr size_t kListsReserved = 1024;
     std::vector<Component*> lists_[3];
     bool listDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;
