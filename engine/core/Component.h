@@ -8,13 +8,18 @@
 //   OnDestroy  once, when destroyed (only if Awake ran)
 // Only the callbacks a type overrides are dispatched: ZK_COMPONENT detects
 // them at compile time, so an empty component costs nothing per frame.
+// The type description (ComponentType, the field table and the JSON library
+// behind it) is only named here: a header declaring a component needs none
+// of it, and the .cpp that defines the type with ZK_COMPONENT_IMPL gets it
+// through GameObject.h.
 #include <cstdint>
+#include <type_traits>
 
-#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 
 namespace zk {
 
+struct ComponentType;
 class GameObject;
 class Transform;
 class World;
@@ -113,15 +118,4 @@ inline constexpr bool kIsComplete = false;
 template <class T>
 inline constexpr bool kIsComplete<T, std::void_t<decltype(sizeof(T))>> = true;
 
-template <class T>
-uint32_t CallbackMask() {
-    uint32_t mask = 0;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-        mask |= kCallbackFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-        mask |= kCallbackUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-        mask |= kCallbackLateUpdate;
-    return mask;
-}
 }  // namespace zk::detail

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 
 namespace zk {
@@ -33,7 +34,16 @@ struct ComponentType {
 namespace detail {
 // A type overrides a callback when &T::F no longer names Component's member.
 template <class T>
-uint32_t CallbackMask();
+uint32_t CallbackMask() {
+    uint32_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= kCallbackFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        mask |= kCallbackUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        mask |= kCallbackLateUpdate;
+    return mask;
+}
 }  // namespace detail
 
 template <class T>

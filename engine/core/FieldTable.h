@@ -33,6 +33,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/FieldRange.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
@@ -136,13 +137,6 @@ private:
 /// Original -> copy, for every GameObject, Transform and Component of a cloned tree.
 struct CloneContext {
     std::unordered_map<const Object*, Object*> map;
-};
-
-/// The values a numeric field accepts from data, e.g. a count that sizes an
-/// allocation: `v("maxSeSources", maxSeSources, FieldRange{0, 64});`.
-struct FieldRange {
-    double min = -std::numeric_limits<double>::infinity();
-    double max = std::numeric_limits<double>::infinity();
 };
 
 template <class T, class Enable = void>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldRange.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 

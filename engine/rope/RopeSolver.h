@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldRange.h"
 #include "engine/core/Object.h"
 #include "engine/rope/RopeWorld.h"
 

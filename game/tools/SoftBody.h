@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldRange.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
