@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldRange.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace zk {
