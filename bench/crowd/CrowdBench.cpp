@@ -1,6 +1,6 @@
-// The frame cost of the spectators: the committed desert court (Level_2's
+// The frame cost of the onlookers: the committed desert court (Level_2's
 // floor, field and stands) seen from where the battle camera stands mid-fight,
-// lit by a shadow-casting sun, with and without its 90 spectators. Each
+// lit by a shadow-casting sun, with and without its 90 onlookers. Each
 // iteration runs a frame of the world (every MeshAnimator advancing its
 // clock) and draws it, waiting for the GL to finish. Run a Release build on
 // an otherwise idle machine; the difference between the two is the crowd.
@@ -27,8 +27,8 @@ namespace zk {
 namespace {
 
 // The level's nodes a player sees round the fight, optionally without the
-// spectators (the stands stay).
-Json CourtNodes(bool spectators) {
+// onlookers (the stands stay).
+Json CourtNodes(bool onlookers) {
     std::ifstream in(std::string(ZK_SOURCE_DIR) + "/assets/Levels/Level_2.json");
     const Json level = Json::parse(in);
     Json out = Json::array();
@@ -36,10 +36,10 @@ Json CourtNodes(bool spectators) {
         const std::string name = child.value("name", "");
         if (name != "Floor" && name != "FloorEdge" && name != "Ground" && name != "Crowd") continue;
         Json node = child;
-        if (name == "Crowd" && !spectators) {
+        if (name == "Crowd" && !onlookers) {
             Json kept = Json::array();
             for (const Json& c : node["children"])
-                if (c.value("prefab", "") != "Prefabs/Spectator") kept.push_back(c);
+                if (c.value("prefab", "") != "Prefabs/Onlooker") kept.push_back(c);
             node["children"] = kept;
         }
         out.push_back(node);
@@ -48,7 +48,7 @@ Json CourtNodes(bool spectators) {
 }
 
 void BM_Court(benchmark::State& state) {
-    const bool spectators = state.range(0) != 0;
+    const bool onlookers = state.range(0) != 0;
     WindowConfig config;
     config.headless = true;
     config.width = 540;
@@ -72,7 +72,7 @@ void BM_Court(benchmark::State& state) {
     }
     render->SetLazy(true);  // drawn below, once per iteration
     int figures = 0;
-    for (const Json& node : CourtNodes(spectators)) {
+    for (const Json& node : CourtNodes(onlookers)) {
         auto built = SceneSerializer::BuildNode(node, "Level_2");
         if (!built) {
             state.SkipWithError("the level did not build");
@@ -96,13 +96,13 @@ void BM_Court(benchmark::State& state) {
         render->RenderFrame();
         glFinish();
     }
-    state.counters["spectators"] = figures;
+    state.counters["onlookers"] = figures;
     state.counters["draws"] = render->device()->stats().drawCalls;
     state.counters["tris"] = render->device()->stats().triangles;
     Assets::Clear();
 }
 BENCHMARK(BM_Court)
-    ->ArgName("spectators")
+    ->ArgName("onlookers")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

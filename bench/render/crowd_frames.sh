@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What the spectators cost a frame: Level_2 (90 spectators round the court)
+# What the onlookers cost a frame: Level_2 (90 onlookers round the court)
 # played by the bot, windowed at 540x960 under Xvfb, against the same level
-# with the spectators taken out (stands kept), from the game's own --report.
+# with the onlookers taken out (stands kept), from the game's own --report.
 # Runs alternate between the two so that a changing machine load hits both.
 #   bash bench/render/crowd_frames.sh [build dir] [seconds] [runs]
 set -euo pipefail
@@ -17,7 +17,7 @@ import json, sys
 level = json.load(open(sys.argv[1]))
 def strip(node):
     node["children"] = [c for c in node.get("children", [])
-                        if c.get("prefab") != "Prefabs/Spectator"]
+                        if c.get("prefab") != "Prefabs/Onlooker"]
     for c in node["children"]:
         strip(c)
 strip(level)

@@ -1,5 +1,5 @@
 // The committed humanoid clips, controllers, materials, training dummy prefab
-// and the spectators' figure and vertex-animation textures are what the
+// and the onlookers' figure and vertex-animation textures are what the
 // generator makes from the committed rig.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(Animgen, CommittedClipsAndDummyMatchTheGenerator) {
     }
     // Five clips, two controllers, five materials and the prefab; the crowd's
     // figure, three textures, ten materials (two clips in five colours) and
-    // the spectator prefab.
+    // the onlooker prefab.
     EXPECT_EQ(files, 28);
 }
 

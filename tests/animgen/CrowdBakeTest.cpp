@@ -1,4 +1,4 @@
-// The committed vertex-animation textures of the spectators decode, the way
+// The committed vertex-animation textures of the onlookers decode, the way
 // the crowd shader reads them, back to the figure posed by its clips: the
 // rig's bones played by an Animator and the committed mesh skinned onto them
 // through its own bind poses. And the shader itself, in both GL dialects,

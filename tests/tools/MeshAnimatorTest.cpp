@@ -31,7 +31,7 @@ protected:
     // A figure with its renderer and, below it, the animator whose
     // "Running" the component starts.
     MeshAnimator* Figure(float speed) {
-        zk::GameObject* go = world.CreateGameObject("Spectator");
+        zk::GameObject* go = world.CreateGameObject("Onlooker");
         renderer = go->AddComponent<zk::MeshRenderer>();
         auto controller = std::make_shared<zk::AnimatorController>();
         controller->layers.push_back(

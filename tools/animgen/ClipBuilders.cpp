@@ -170,7 +170,7 @@ Pose SwingPose(float t) {
     return p;
 }
 
-// A jog on the spot for the spectators: bigger strides than the walk, the
+// A jog on the spot for the onlookers: bigger strides than the walk, the
 // body leaning in, elbows bent and pumping, a bounce on every step.
 Pose RunPose(float t) {
     const float phase = 2 * zk::Mathf::PI * t / kRunCycleSeconds;

@@ -19,7 +19,7 @@ std::map<std::string, zk::AnimationClip> BuildHumanClips(
     const std::vector<humanprefab::RigBone>& rig);
 /// States Idle, Walk and Swing playing those clips; Walk is the default.
 zk::AnimatorController BuildHumanController();
-/// The spectators' states: Running (the default) and Cheering.
+/// The onlookers' states: Running (the default) and Cheering.
 zk::AnimatorController BuildCrowdController();
 
 inline constexpr const char* kControllerName = "Animations/Humanoid/Controller";

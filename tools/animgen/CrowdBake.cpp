@@ -195,16 +195,16 @@ CrowdFigure BuildCrowdFigure(const std::vector<humanprefab::RigBone>& rig) {
 std::vector<uint8_t> WriteCrowdFigureGlb(const std::vector<humanprefab::RigBone>& rig,
                                          const CrowdFigure& figure) {
     chargen::GlbBuilder glb;
-    const int material = glb.AddMaterial("Spectator", {1, 1, 1, 1}, 0.0f, 0.9f);
+    const int material = glb.AddMaterial("Onlooker", {1, 1, 1, 1}, 0.0f, 0.9f);
     const int root = glb.AddNode("CrowdFigure", -1);
-    const int mesh = glb.AddMesh("Spectator", {{&figure.mesh, material}});
-    const int body = glb.AddNode("Spectator", root, {}, {}, mesh);
+    const int mesh = glb.AddMesh("Onlooker", {{&figure.mesh, material}});
+    const int body = glb.AddNode("Onlooker", root, {}, {}, mesh);
     std::vector<int> joints;
     for (const humanprefab::RigBone& bone : rig)
         joints.push_back(glb.AddNode(
             bone.name, bone.parent >= 0 ? joints[static_cast<size_t>(bone.parent)] : root,
             bone.localPosition, bone.localRotation));
-    glb.SetNodeSkin(body, glb.AddSkin("Spectator", joints, joints[0]));
+    glb.SetNodeSkin(body, glb.AddSkin("Onlooker", joints, joints[0]));
     return glb.Write();
 }
 

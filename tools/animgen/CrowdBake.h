@@ -1,5 +1,5 @@
 #pragma once
-// The spectators: a low-poly figure of tapered boxes, each box carried rigidly
+// The onlookers: a low-poly figure of tapered boxes, each box carried rigidly
 // by one bone of the humanoid rig, and its clips baked into vertex-animation
 // textures, so that a crowd plays them on the GPU without bones.
 //

@@ -1,7 +1,7 @@
 // animgen <assets folder> [output folder]: writes the humanoid's clips and
 // controller (Animations/Humanoid/*.json) from the rig of
 // Characters/Human.glb, and the training dummy prefab
-// (Prefabs/TrainingDummy.json) that plays them, and the spectators: their
+// (Prefabs/TrainingDummy.json) that plays them, and the onlookers: their
 // figure (Meshes/CrowdFigure.glb), its run and cheer baked into
 // vertex-animation textures (Textures/Crowd/*.png) and the materials that
 // play them (Materials/Crowd/*.json).
@@ -37,7 +37,7 @@ double R6(float v) {
     return std::round(static_cast<double>(v) * 1e6) / 1e6;
 }
 
-// The spectators' assets: figure, textures and one material per clip and
+// The onlookers' assets: figure, textures and one material per clip and
 // shirt colour.
 void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab::RigBone>& rig,
                 const std::map<std::string, zk::AnimationClip>& clips) {
@@ -94,10 +94,10 @@ void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab:
             std::cout << "wrote " << file.string() << "\n";
         }
     }
-    // One spectator; a stand's copies override the material (clip and shirt)
+    // One onlooker; a stand's copies override the material (clip and shirt)
     // and the pace.
     zk::Json prefab;
-    prefab["name"] = "Spectator";
+    prefab["name"] = "Onlooker";
     prefab["components"] = zk::Json::array(
         {{{"type", "MeshFilter"}, {"mesh", animgen::kCrowdMesh}},
          {{"type", "MeshRenderer"},
@@ -108,7 +108,7 @@ void WriteCrowd(const std::filesystem::path& out, const std::vector<humanprefab:
           {"animationNames", {"Running", "Cheering"}},
           {"textures",
            {animgen::kCrowdPositionHigh, animgen::kCrowdPositionLow, animgen::kCrowdNormals}}}});
-    const std::filesystem::path file = out / "Prefabs/Spectator.json";
+    const std::filesystem::path file = out / "Prefabs/Onlooker.json";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << prefab.dump(1) << "\n";
     std::cout << "wrote " << file.string() << "\n";

@@ -1,8 +1,8 @@
-"""Spectators round an arena: stepped stands outside the walls, at the far
+"""Onlookers round an arena: stepped stands outside the walls, at the far
 end (where the camera looks) and along both long sides, with rows of
-Prefabs/Spectator (a low-poly figure played from vertex-animation textures
+Prefabs/Onlooker (a low-poly figure played from vertex-animation textures
 baked by tools/animgen, see docs/animation.md). Like the scenery, stands and
-spectators have no colliders: they are only seen. Each spectator gets its
+onlookers have no colliders: they are only seen. Each onlooker gets its
 shirt, clip and pace from a generator seeded by the level's name; its phase
 comes from the game's seeded random source when it starts."""
 import random
@@ -22,10 +22,10 @@ def _tier(name, centre, size, material):
                             "materials": ["Materials/Arena/" + material]}]}
 
 
-def _spectator(name, pos, yaw, rng, clips):
+def _onlooker(name, pos, yaw, rng, clips):
     clip = clips[rng.randrange(len(clips))]
     shirt = SHIRTS[rng.randrange(len(SHIRTS))]
-    return {"prefab": "Prefabs/Spectator", "name": name,
+    return {"prefab": "Prefabs/Onlooker", "name": name,
             "position": [round(v, 3) for v in pos],
             "rotation": [0, round(yaw + rng.uniform(-14, 14), 1), 0],
             "scale": [round(rng.uniform(0.92, 1.06), 3)] * 3,
@@ -35,7 +35,7 @@ def _spectator(name, pos, yaw, rng, clips):
 
 
 def _stand(name, origin, along, outward, length, rows, yaw, material, rng, clips, first_rise):
-    """Rows of spectators on tiers: `origin` is the middle of the front
+    """Rows of onlookers on tiers: `origin` is the middle of the front
     row's front edge on the field, `along` the unit direction of a row,
     `outward` the unit direction away from the arena."""
     out = []
@@ -52,7 +52,7 @@ def _stand(name, origin, along, outward, length, rows, yaw, material, rng, clips
             d = rng.uniform(-0.12, 0.12)
             p = [mid[i] + along[i] * s + outward[i] * d for i in range(3)]
             p[1] = top
-            out.append(_spectator("%sFan%d_%d" % (name, r, k), p, yaw, rng, clips))
+            out.append(_onlooker("%sFan%d_%d" % (name, r, k), p, yaw, rng, clips))
     return out
 
 
