@@ -14,7 +14,9 @@ std::vector<uint8_t> Header(uint16_t format, uint16_t channels, uint32_t rate, u
     std::vector<uint8_t> out;
     auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); };
     auto u32 = [&](uint32_t v) { u16(uint16_t(v)), u16(uint16_t(v >> 16)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
     tag("RIFF");
     u32(uint32_t(4 + 8 + 16 + 8 + 6 + 8 + data.size()));
     tag("WAVE");
