@@ -55,9 +55,11 @@ void RopeRenderer::LateUpdate() {
     if (particles.empty()) return;
     const int first = rope->Elements().empty() ? 0 : elements[0].particle1;
     const float radius = rope->radius * radiusScale;
-    std::vector<Vector3> verts, normals;
-    std::vector<Vector2> uvs;
-    std::vector<uint32_t> idx;
+    std::vector<Vector3>& verts = verts_;
+    std::vector<Vector3>& normals = normals_;
+    std::vector<Vector2>& uvs = uvs_;
+    std::vector<uint32_t>& idx = indices_;
+    verts.clear(), normals.clear(), uvs.clear(), idx.clear();
     Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     // Runs of consecutive elements: a tear ends one run and starts the next.
     size_t e = 0;
@@ -66,7 +68,8 @@ void RopeRenderer::LateUpdate() {
         while (end < elements.size() && elements[end].particle1 == elements[end - 1].particle2)
             ++end;
         // Points of the run, local to this object.
-        std::vector<Vector3> pts;
+        std::vector<Vector3>& pts = points_;
+        pts.clear();
         pts.push_back(
             transform().InverseTransformPoint(particles[size_t(elements[e].particle1 - first)]));
         for (size_t k = e; k < end; ++k)
@@ -112,10 +115,10 @@ void RopeRenderer::LateUpdate() {
         }
         e = end;
     }
-    mesh_->SetVertices(std::move(verts));
-    mesh_->SetNormals(std::move(normals));
-    mesh_->SetUVs(std::move(uvs));
-    mesh_->SetTriangles(std::move(idx), 0, false);
+    mesh_->SetVertices(verts);
+    mesh_->SetNormals(normals);
+    mesh_->SetUVs(uvs);
+    mesh_->SetTriangles(idx, 0, false);
     mesh_->SetBounds(Bounds((lo + hi) * 0.5f, hi - lo));
 }
 

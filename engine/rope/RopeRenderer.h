@@ -2,7 +2,8 @@
 // Draws the Rope on its object as a smooth tube: each run of linked particles
 // becomes a Catmull-Rom curve (two samples per link) swept by a ring of
 // eight vertices, rebuilt every frame in the object's frame. A torn rope
-// draws as two tubes.
+// draws as two tubes. The arrays are kept between frames and copied into
+// the mesh's own storage, so a rope of steady length allocates nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
-    std::vector<Vector3> curve_;
+    // Scratch kept between frames (rebuilt in full each LateUpdate).
+    std::vector<Vector3> points_, curve_, verts_, normals_;
+    std::vector<Vector2> uvs_;
+    std::vector<uint32_t> indices_;
 };
 
 }  // namespace zk
