@@ -36,6 +36,7 @@
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiOverlay.h"
 #include "game/GameTypes.h"
@@ -192,6 +193,7 @@ public:
         frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
         const CpuSeconds cpu = CpuSecondsNow();
         frameTimes_.CpuAfterFrame(cpu.process, cpu.mainThread);
+        if (render_ && render_->device()) frameTimes_.Drew(render_->device()->stats());
         return true;
     }
 

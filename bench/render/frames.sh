@@ -25,6 +25,10 @@ print("run: %d frames at %s, median %.1f ms, p95 %.1f ms, mean %.1f ms, first fr
       " CPU per frame %.1f ms (main thread %.1f ms)"
       % (f["count"], "x".join(map(str, f["renderSize"])), f["medianMs"], f["p95Ms"], f["meanMs"], f["bootMs"],
          cpu["process"], cpu["mainThread"]))
+d = f.get("drawnPerFrame")
+if d:
+    print("     drawn per frame: %d draws, %d triangles; shadow pass %d draws, %d triangles"
+          % (d["drawCalls"], d["triangles"], d["shadowDrawCalls"], d["shadowTriangles"]))
 PY
 done
 python3 - "$out" "$runs" <<'PY'

@@ -597,7 +597,7 @@ struct RenderDevice::Impl {
                 shadowProgram = p;
             }
             SetObjectUniforms(*p, use);
-            DrawMesh(g, item.submesh, vao);
+            stats->shadowTriangles += DrawMesh(g, item.submesh, vao);
             ++stats->shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

@@ -96,7 +96,7 @@ struct PixelTarget {
 };
 
 struct RenderStats {
-    int drawCalls = 0, triangles = 0, shadowDrawCalls = 0;
+    int drawCalls = 0, triangles = 0, shadowDrawCalls = 0, shadowTriangles = 0;
     int culled = 0;  ///< main-pass items outside the view
 };
 

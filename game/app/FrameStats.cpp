@@ -34,6 +34,14 @@ void FrameStats::CpuAfterFrame(double processSeconds, double mainThreadSeconds) 
     ++cpuFrames_;
 }
 
+void FrameStats::Drew(const zk::RenderStats& drawn) {
+    ++drawFrames_;
+    drawCalls_ += drawn.drawCalls;
+    triangles_ += drawn.triangles;
+    shadowDrawCalls_ += drawn.shadowDrawCalls;
+    shadowTriangles_ += drawn.shadowTriangles;
+}
+
 nlohmann::ordered_json FrameStats::ToJson() const {
     auto round = [](double ms) { return std::round(ms * 100.0) / 100.0; };
     nlohmann::ordered_json j;
@@ -51,6 +59,16 @@ nlohmann::ordered_json FrameStats::ToJson() const {
             {"mainThread", round((lastCpu_.mainThread - firstCpu_.mainThread) * 1000.0 / frames)}};
     } else {
         j["cpuMsPerFrame"] = nullptr;
+    }
+    if (drawFrames_ > 0) {
+        const double frames = static_cast<double>(drawFrames_);
+        auto mean = [&](int64_t total) { return std::round(static_cast<double>(total) / frames); };
+        j["drawnPerFrame"] = {{"drawCalls", mean(drawCalls_)},
+                              {"triangles", mean(triangles_)},
+                              {"shadowDrawCalls", mean(shadowDrawCalls_)},
+                              {"shadowTriangles", mean(shadowTriangles_)}};
+    } else {
+        j["drawnPerFrame"] = nullptr;
     }
     return j;
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/RenderTypes.h"
+
 namespace zarvik {
 
 class FrameStats {
@@ -23,6 +25,9 @@ public:
     /// a frame (negative: not known on this platform). The figures cover the
     /// frames after the first, whose cost is start-up's.
     void CpuAfterFrame(double processSeconds, double mainThreadSeconds);
+    /// What a frame drew: draws and triangles of the main pass and of the
+    /// sun's shadow pass.
+    void Drew(const zk::RenderStats& drawn);
 
     int64_t count() const { return count_; }
     /// Milliseconds below which the given fraction of frames fall (bin-exact).
@@ -41,7 +46,9 @@ private:
         double process = -1, mainThread = -1;
     };
     Cpu firstCpu_, lastCpu_;
-    int64_t cpuFrames_ = 0;  // frames between the first and the last sample
+    int64_t cpuFrames_ = 0;   // frames between the first and the last sample
+    int64_t drawFrames_ = 0;  // sums over the frames of what they drew
+    int64_t drawCalls_ = 0, triangles_ = 0, shadowDrawCalls_ = 0, shadowTriangles_ = 0;
 };
 
 }  // namespace zarvik

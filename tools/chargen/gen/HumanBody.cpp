@@ -30,9 +30,11 @@ void AddTorso(BodyMeshes& mesh) {
     };
     torso.capStart = 0.07f;
     torso.capEnd = 0.07f;
-    torso.capRings = 6;
-    torso.step = 0.035f;
-    torso.seams = {1.07f, 1.24f};
+    torso.capRings = 4;
+    torso.step = 0.045f;
+    // The region lines, and a ring amid the chest's bend (Spine1 to Spine2),
+    // which the coarse spacing would otherwise straddle.
+    torso.seams = {1.07f, 1.24f, 1.36f};
     const auto region = [](float y) {
         return y < 1.07f ? kWaistRegion : y < 1.24f ? kMiddleTorsoRegion : kUpperChestRegion;
     };
@@ -57,7 +59,7 @@ void AddTorso(BodyMeshes& mesh) {
         if (thigh > 0) w.push_back({right ? kRightUpLeg : kLeftUpLeg, thigh});
         return w;
     };
-    AddTube(mesh, torso, 18, region, weights, {1.07f});
+    AddTube(mesh, torso, 14, region, weights, {1.07f});
 }
 
 void AddNeckAndHead(BodyMeshes& mesh) {
@@ -86,14 +88,14 @@ void AddNeckAndHead(BodyMeshes& mesh) {
     head.keys.back().rv = halfZ;
     head.capStart = 0.02f;
     head.capEnd = halfY;
-    head.capRings = 8;
-    head.step = 0.03f;
+    head.capRings = 5;
+    head.step = 0.045f;
     head.seams = {1.53f};
     const auto region = [](float y) { return y < 1.53f ? kUpperChestRegion : kNeckRegion; };
     const auto weights = [](const Vector3& p) {
         return Chain(p.y, {kSpine2, kNeck, kHead}, {{1.47f, 1.53f}, {1.54f, 1.60f}});
     };
-    AddTube(mesh, head, 18, region, weights, {1.53f});
+    AddTube(mesh, head, 16, region, weights, {1.53f});
 }
 
 struct Side {
@@ -118,8 +120,8 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
     };
     arm.capStart = 0.04f;
     arm.capEnd = 0.02f;
-    arm.capRings = 4;
-    arm.step = 0.045f;
+    arm.capRings = 3;
+    arm.step = 0.07f;
     // The elbow joint, and the shoulder cut a little out from the chest: the
     // deltoid's root stays with the chest as a stump, so both sides of that
     // cut show a wound like the elbow's.
@@ -131,7 +133,7 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
         return Chain(std::fabs(p.x), {side.shoulder, side.arm, side.foreArm, side.hand},
                      {{0.11f, 0.24f}, {0.42f, 0.50f}, {0.67f, 0.75f}});
     };
-    AddTube(mesh, arm, 12, region, weights, {0.12f, 0.36f});
+    AddTube(mesh, arm, 10, region, weights, {0.12f, 0.36f});
 
     // A fist, palm down, knuckles forward of the wrist, and a thumb on top
     // of the grip.
@@ -146,13 +148,13 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
                  {0.15f, 0.048f, 0.042f, 0.002f, -0.002f, 2.8f}};
     fist.capStart = 0.015f;
     fist.capEnd = 0.03f;
-    fist.capRings = 4;
+    fist.capRings = 3;
     fist.step = 0.04f;
     const auto handWeights = [&](const Vector3& p) {
         return Chain(std::fabs(p.x), {side.foreArm, side.hand}, {{0.67f, 0.75f}});
     };
     const auto lower = [&](float) { return side.lowerArm; };
-    AddTube(mesh, fist, 12, lower, handWeights);
+    AddTube(mesh, fist, 8, lower, handWeights);
 
     TubeDesc thumb;
     const Vector3 thumbAxis = Vector3(side.sign * 0.45f, 0.25f, 0.85f).normalized();
@@ -163,9 +165,9 @@ void AddArm(BodyMeshes& mesh, const Side& side) {
     thumb.keys = {{0.00f, 0.021f, 0.019f}, {0.05f, 0.018f, 0.016f}};
     thumb.capStart = 0.015f;
     thumb.capEnd = 0.017f;
-    thumb.capRings = 3;
+    thumb.capRings = 2;
     const auto handOnly = [&](const Vector3&) { return BoneWeights{{side.hand, 1.0f}}; };
-    AddTube(mesh, thumb, 8, lower, handOnly);
+    AddTube(mesh, thumb, 6, lower, handOnly);
 }
 
 void AddLeg(BodyMeshes& mesh, const Side& side) {
@@ -185,8 +187,8 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
     };
     leg.capStart = 0.03f;
     leg.capEnd = 0.03f;
-    leg.capRings = 4;
-    leg.step = 0.05f;
+    leg.capRings = 3;
+    leg.step = 0.08f;
     // The knee joint, and the hip cut just under the pelvis, whose thigh root
     // stays with the hips.
     leg.seams = {0.13f, 0.49f};
@@ -197,7 +199,7 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
         return Chain(-p.y, {kHips, side.upLeg, side.leg, side.foot},
                      {{-1.02f, -0.88f}, {-0.56f, -0.46f}, {-0.13f, -0.05f}});
     };
-    AddTube(mesh, leg, 14, region, weights, {0.13f, 0.49f});
+    AddTube(mesh, leg, 10, region, weights, {0.13f, 0.49f});
 
     // A rounded shoe with a flat sole on y = 0, tall at the ankle and low at
     // the toe.
@@ -213,14 +215,14 @@ void AddLeg(BodyMeshes& mesh, const Side& side) {
                  {0.15f, 0.046f, 0.027f, 0, 0.027f, 2.6f}};
     shoe.capStart = 0.025f;
     shoe.capEnd = 0.035f;
-    shoe.capRings = 4;
+    shoe.capRings = 3;
     shoe.step = 0.04f;
     const auto lower = [&](float) { return side.lowerLeg; };
     const auto shoeWeights = [&](const Vector3& p) {
         const float ankle = SmoothStep(0.07f, 0.11f, p.y) * (1.0f - SmoothStep(0.0f, 0.06f, p.z));
         return BoneWeights{{side.foot, 1.0f - 0.6f * ankle}, {side.leg, 0.6f * ankle}};
     };
-    AddTube(mesh, shoe, 12, lower, shoeWeights);
+    AddTube(mesh, shoe, 10, lower, shoeWeights);
 }
 
 }  // namespace

@@ -45,17 +45,20 @@ std::vector<std::pair<float, float>> Arc(float r, float fromDeg, float toDeg, in
 // a flat rim, the inner surface back to the inner pole. 'up' is +1 for the
 // upper lid, -1 for the lower; built in the eye root's frame.
 MeshData HalfShell(const char* name, float up, float inner, float outer) {
+    // An eye is a few pixels across in play: a coarse arc and few segments
+    // keep its lids cheap to draw.
+    constexpr int kArcSteps = 5;
     std::vector<std::pair<float, float>> profile;
-    for (auto [r, h] : Arc(outer, 90, 0, 10)) profile.push_back({r, h});
-    for (auto [r, h] : Arc(inner, 0, 90, 10)) profile.push_back({r, h});
+    for (auto [r, h] : Arc(outer, 90, 0, kArcSteps)) profile.push_back({r, h});
+    for (auto [r, h] : Arc(inner, 0, 90, kArcSteps)) profile.push_back({r, h});
     // Heights run along 'up' from the eyeball centre.
     const auto rings = RevolveRings({0, 0, 0}, Vector3(0, up, 0), Vector3::forward(), profile);
     std::vector<SweepBand> bands(rings.size() - 1);
-    bands[10].smoothGroup = 1;  // the rim between outer and inner surface
-    for (size_t k = 11; k < bands.size(); ++k) bands[k].smoothGroup = 2;
+    bands[kArcSteps].smoothGroup = 1;  // the rim between outer and inner surface
+    for (size_t k = kArcSteps + 1; k < bands.size(); ++k) bands[k].smoothGroup = 2;
     MeshData mesh;
     mesh.name = name;
-    AppendSweep(mesh, rings, bands, 20, {}, false);
+    AppendSweep(mesh, rings, bands, 14, {}, false);
     return mesh;
 }
 
@@ -89,19 +92,19 @@ SwordMeshes BuildSword() {
     guard.capStart = guard.capEnd = 0.014f;
     guard.capRings = 4;
     guard.step = 0.03f;
-    AddRigidTube(sword.hilt, guard, 12);
+    AddRigidTube(sword.hilt, guard, 8);
     TubeDesc grip = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     grip.keys = {{-0.10f, 0.017f, 0.017f}, {-0.03f, 0.019f, 0.019f}, {0.05f, 0.016f, 0.016f}};
     grip.capStart = 0.01f;
     grip.capEnd = 0.005f;
     grip.capRings = 3;
     grip.step = 0.025f;
-    AddRigidTube(sword.hilt, grip, 12);
+    AddRigidTube(sword.hilt, grip, 8);
     TubeDesc pommel = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     pommel.keys = {{-0.125f, 0.026f, 0.026f}};
     pommel.capStart = pommel.capEnd = 0.024f;
-    pommel.capRings = 6;
-    AddRigidTube(sword.hilt, pommel, 12);
+    pommel.capRings = 4;
+    AddRigidTube(sword.hilt, pommel, 8);
     return sword;
 }
 
@@ -111,9 +114,9 @@ EyeMeshes BuildEye() {
     TubeDesc eyeball = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     eyeball.keys = {{0.0f, ball, ball}};
     eyeball.capStart = eyeball.capEnd = ball;
-    eyeball.capRings = 9;
+    eyeball.capRings = 5;
     eye.eyeball.name = "Eyeball";
-    AddRigidTube(eye.eyeball, eyeball, 20);
+    AddRigidTube(eye.eyeball, eyeball, 14);
     ToPartFrame(eye.eyeball);
 
     // The pupil is modelled around its own origin and placed on the front of
@@ -122,9 +125,9 @@ EyeMeshes BuildEye() {
     TubeDesc pupil = Along({0, 0, 0}, Vector3::forward(), Vector3::right());
     pupil.keys = {{0.0f, 0.018f, 0.018f}};
     pupil.capStart = pupil.capEnd = 0.004f;
-    pupil.capRings = 3;
+    pupil.capRings = 2;
     eye.pupil.name = "Pupil";
-    AddRigidTube(eye.pupil, pupil, 16);
+    AddRigidTube(eye.pupil, pupil, 10);
     ToPartFrame(eye.pupil);
 
     eye.upperLid = HalfShell("EyelidUp", 1, ball + 0.002f, ball + 0.006f);
