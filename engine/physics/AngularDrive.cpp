@@ -7,11 +7,14 @@
 
 namespace zk::physics {
 
-// The type marks a drive: the solver's iterations visit only constraints of
-// this type (the others are rows), see ZkSolver.
+// The type marks a drive: the solver's passes visit only constraints of this
+// type (the others are rows), see IslandSolver.
 AngularDrive::AngularDrive(btRigidBody& bodyA, btRigidBody& bodyB)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB) {
+    setUserConstraintType(kUserType);
     softMass_.setIdentity();
+    invInertiaA_.setIdentity();
+    invInertiaB_.setIdentity();
     bias_.setZero();
 }
 
@@ -60,7 +63,9 @@ void AngularDrive::Prepare(btScalar h) {
     gamma_ = 1 / (h * (c + h * k));
     btScalar betaOverH = k / (c + h * k);
     bias_ = -r * betaOverH;
-    btMatrix3x3 K = m_rbA.getInvInertiaTensorWorld() + m_rbB.getInvInertiaTensorWorld();
+    invInertiaA_ = m_rbA.getInvInertiaTensorWorld();
+    invInertiaB_ = m_rbB.getInvInertiaTensorWorld();
+    btMatrix3x3 K = invInertiaA_ + invInertiaB_;
     K[0][0] += gamma_;
     K[1][1] += gamma_;
     K[2][2] += gamma_;
@@ -70,6 +75,10 @@ void AngularDrive::Prepare(btScalar h) {
 
 void AngularDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bodyB,
                                            btScalar timeStep) {
+    Solve(bodyA, bodyB, timeStep);
+}
+
+void AngularDrive::Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar timeStep) {
     const btVector3 zero(0, 0, 0);
     if (!prepared_) {
         Prepare(timeStep);
@@ -82,8 +91,8 @@ void AngularDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bo
         if (len > maxImpulse_) w *= maxImpulse_ / len;
         if (!w.fuzzyZero()) {
             accumulated_ = w;
-            bodyA.internalApplyImpulse(zero, m_rbA.getInvInertiaTensorWorld() * w, 1);
-            bodyB.internalApplyImpulse(zero, m_rbB.getInvInertiaTensorWorld() * -w, 1);
+            bodyA.internalApplyImpulse(zero, invInertiaA_ * w, 1);
+            bodyB.internalApplyImpulse(zero, invInertiaB_ * -w, 1);
         }
     }
     if (maxImpulse_ <= 0) return;
@@ -99,8 +108,8 @@ void AngularDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bo
     if (len > maxImpulse_) total *= maxImpulse_ / len;
     impulse = total - accumulated_;
     accumulated_ = total;
-    bodyA.internalApplyImpulse(zero, m_rbA.getInvInertiaTensorWorld() * impulse, 1);
-    bodyB.internalApplyImpulse(zero, m_rbB.getInvInertiaTensorWorld() * -impulse, 1);
+    bodyA.internalApplyImpulse(zero, invInertiaA_ * impulse, 1);
+    bodyB.internalApplyImpulse(zero, invInertiaB_ * -impulse, 1);
 }
 
 }  // namespace zk::physics

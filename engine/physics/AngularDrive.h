@@ -15,6 +15,8 @@
 // controller.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <cmath>
+
 #include "engine/physics/PhysicsTypes.h"
 
 namespace zk::physics {
@@ -35,6 +37,15 @@ public:
     /// Impulse of the last step on A, N m s.
     const btVector3& accumulatedImpulse() const { return accumulated_; }
 
+    /// Marks the drive among a solver's constraints (btTypedConstraint's user type).
+    static constexpr int kUserType = 1;
+    /// Whether the drive pushes at all in a step of h seconds.
+    bool Acts(btScalar h) const {
+        return active() && h > 0 && (!std::isfinite(maxForce_) || btScalar(maxForce_) * h > 0);
+    }
+    /// One solver pass: the block, built at the step's first pass.
+    void Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar timeStep);
+
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
     void solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bodyB,
@@ -50,8 +61,9 @@ private:
     float maxForce_ = 0.0f;
     DriveError error_ = DriveError::Angle;
     // Per-step block, built once before the iterations.
-    btMatrix3x3 softMass_;  // (I_A^-1 + I_B^-1 + gamma I)^-1
-    btVector3 bias_;        // beta/h * C, rad/s
+    btMatrix3x3 softMass_;                   // (I_A^-1 + I_B^-1 + gamma I)^-1
+    btMatrix3x3 invInertiaA_, invInertiaB_;  // the bodies' world ones, kept for the passes
+    btVector3 bias_;                         // beta/h * C, rad/s
     btScalar gamma_ = 0;
     btScalar maxImpulse_ = 0;
     btVector3 accumulated_{0, 0, 0};

@@ -15,10 +15,11 @@ btMatrix3x3 Skew(const btVector3& r) {
 
 }  // namespace
 
-// The type marks a drive: the solver's iterations visit only constraints of
-// this type (the others are rows), see ZkSolver.
+// The type marks a drive: the solver's passes visit only constraints of this
+// type (the others are rows), see IslandSolver.
 LinearDrive::LinearDrive(btRigidBody& bodyA, btRigidBody& bodyB)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB) {
+    setUserConstraintType(kUserType);
     softMass_.setIdentity();
 }
 
@@ -72,6 +73,10 @@ void LinearDrive::Push(btSolverBody& bodyA, btSolverBody& bodyB, const btVector3
 
 void LinearDrive::solveConstraintObsolete(btSolverBody& bodyA, btSolverBody& bodyB,
                                           btScalar timeStep) {
+    Solve(bodyA, bodyB, timeStep);
+}
+
+void LinearDrive::Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar timeStep) {
     if (!prepared_) {
         Prepare(timeStep);
         if (maxImpulse_ <= 0) return;

@@ -8,6 +8,8 @@
 // when the points sit off their centres of mass.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <cmath>
+
 #include "engine/physics/PhysicsTypes.h"
 
 namespace zk::physics {
@@ -27,6 +29,15 @@ public:
     bool active() const { return spring_ > 0.0f || damper_ > 0.0f; }
     /// Impulse of the last step on A, N s.
     const btVector3& accumulatedImpulse() const { return accumulated_; }
+
+    /// Marks the drive among a solver's constraints (btTypedConstraint's user type).
+    static constexpr int kUserType = 2;
+    /// Whether the drive pushes at all in a step of h seconds.
+    bool Acts(btScalar h) const {
+        return active() && h > 0 && (!std::isfinite(maxForce_) || btScalar(maxForce_) * h > 0);
+    }
+    /// One solver pass: the block, built at the step's first pass.
+    void Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar timeStep);
 
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/AngularDrive.h"
+#include "engine/physics/IslandSolver.h"
 #include "engine/physics/JointLimit.h"
 #include "engine/physics/LinearDrive.h"
 #include "engine/physics/PairTable.h"
@@ -326,85 +327,6 @@ private:
     const std::vector<BodyRecord>& bodies_;
 };
 
-// Bullet sizes the solver's ordering arrays to exactly each step's number of
-// contact rows (resizeNoInitialize reserves the exact size), and its body pool
-// to exactly each island batch, so every new peak of contacts allocates, a
-// few times a second while a fight gathers. Keeping them as large as the
-// contact pools (which double) and doubling the body pool makes that growth
-// geometric: a handful of allocations in a scene's life.
-class ZkSolver : public btSequentialImpulseConstraintSolver {
-public:
-    // Room for a crowded level up front (untouched pages of the solvers that
-    // no thread uses cost address space only).
-    ZkSolver() {
-        m_tmpSolverBodyPool.reserve(512);
-        m_tmpSolverContactConstraintPool.reserve(1024);
-        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
-        m_tmpSolverNonContactConstraintPool.reserve(2048);
-        m_tmpConstraintSizesPool.reserve(1024);
-        m_orderTmpConstraintPool.reserve(2048);
-        m_orderFrictionConstraintPool.reserve(1024);
-        m_orderNonContactConstraintPool.reserve(2048);
-        m_kinematicBodyUniqueIdToSolverBodyTable.reserve(2048);
-        drives_.reserve(1024);
-    }
-
-protected:
-    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
-                                          btPersistentManifold** manifolds, int numManifolds,
-                                          btTypedConstraint** constraints, int numConstraints,
-                                          const btContactSolverInfo& info,
-                                          btIDebugDraw* draw) override {
-        if (m_tmpSolverBodyPool.capacity() < numBodies + 1)
-            m_tmpSolverBodyPool.reserve(2 * (numBodies + 1));
-        const int rows = m_tmpSolverContactConstraintPool.capacity();
-        m_orderTmpConstraintPool.reserve(2 * rows);  // room for two friction directions
-        m_orderFrictionConstraintPool.reserve(m_tmpSolverContactFrictionConstraintPool.capacity());
-        m_orderNonContactConstraintPool.reserve(m_tmpSolverNonContactConstraintPool.capacity());
-        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
-            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
-    }
-    // Each iteration visits every constraint of the island to call its
-    // per-iteration solve, which only our drives have (Bullet's joints are
-    // rows, solved above it). Handing the iterations just the drives, in
-    // their order, solves exactly the same and skips two solver-body
-    // look-ups and a call per joint and iteration.
-    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
-                                               btPersistentManifold** manifolds, int numManifolds,
-                                               btTypedConstraint** constraints, int numConstraints,
-                                               const btContactSolverInfo& info,
-                                               btIDebugDraw* draw) override {
-        drives_.resize(0);
-        Roomy(drives_, numConstraints);
-        for (int i = 0; i < numConstraints; ++i)
-            if (constraints[i]->getConstraintType() == MAX_CONSTRAINT_TYPE)
-                drives_.push_back(constraints[i]);
-        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
-            bodies, numBodies, manifolds, numManifolds, drives_.size() ? &drives_[0] : nullptr,
-            drives_.size(), info, draw);
-    }
-    // The joint rows and their sizes are sized exactly too: at the end of a
-    // step, make room for twice what it used.
-    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
-                                           const btContactSolverInfo& info) override {
-        Double(m_tmpSolverNonContactConstraintPool);
-        Double(m_tmpConstraintSizesPool);
-        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies,
-                                                                                  info);
-    }
-
-private:
-    template <class Array>
-    static void Double(Array& a) {
-        if (a.capacity() < 2 * a.size()) a.reserve(2 * a.size());
-    }
-    template <class Array>
-    static void Roomy(Array& a, int wanted) {
-        if (a.capacity() < wanted) a.reserve(2 * wanted);
-    }
-    btAlignedObjectArray<btTypedConstraint*> drives_;  // this island's, in its order
-};
-
 // The dispatcher's list of manifolds starts with room for a fight.
 class ZkDispatcher : public btCollisionDispatcher {
 public:
@@ -426,7 +348,7 @@ private:
     explicit ZkSolverPool(Solvers s) : btConstraintSolverPoolMt(s.data(), int(s.size())) {}
     static Solvers NewSolvers() {
         Solvers s;
-        for (btConstraintSolver*& p : s) p = new ZkSolver;
+        for (btConstraintSolver*& p : s) p = new IslandSolver;
         return s;
     }
 };
