@@ -9,27 +9,36 @@ JointLimit::JointLimit(btRigidBody& rbA, btRigidBody& rbB, const btTransform& fr
 JointLimit::JointLimit(btRigidBody& rbB, const btTransform& frameInB)
     : btGeneric6DofSpring2Constraint(rbB, frameInB, RO_XYZ) {}
 
-bool JointLimit::anchorsOnly() const {
-    for (int i = 0; i < 3; ++i) {
+bool JointLimit::anchorsLocked() const {
+    for (int i = 0; i < 3; ++i)
         if (m_linearLimits.m_lowerLimit[i] != m_linearLimits.m_upperLimit[i] ||
             m_linearLimits.m_enableMotor[i] || m_linearLimits.m_enableSpring[i])
             return false;
-        const btRotationalLimitMotor2& angle = m_angularLimits[i];
+    return true;
+}
+
+bool JointLimit::anchorsOnly() const {
+    if (!anchorsLocked()) return false;
+    for (const btRotationalLimitMotor2& angle : m_angularLimits)
         if (!(angle.m_loLimit > angle.m_hiLimit) || angle.m_enableMotor || angle.m_enableSpring)
             return false;
-    }
     return true;
 }
 
 void JointLimit::getInfo1(btConstraintInfo1* info) {
-    anchorsOnly_ = anchorsOnly();
-    if (!anchorsOnly_) {
+    directRows_ = anchorsOnly();
+    if (!directRows_) {
         btGeneric6DofSpring2Constraint::getInfo1(info);
         // A limited angle far from both of its ends sits this step out.
         const btVector3 spin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+        bool anglesSitOut = true;
         for (int i = 0; i < 3; ++i) {
             btRotationalLimitMotor2& angle = m_angularLimits[i];
-            if (angle.m_currentLimit != 4 || angle.m_enableMotor || angle.m_enableSpring) continue;
+            if (angle.m_enableMotor || angle.m_enableSpring) anglesSitOut = false;
+            if (angle.m_currentLimit != 4 || angle.m_enableMotor || angle.m_enableSpring) {
+                anglesSitOut = anglesSitOut && angle.m_currentLimit == 0;
+                continue;
+            }
             const btScalar margin =
                 kEndMargin + btFabs(spin.dot(m_calculatedAxis[i])) * kEndHorizon;
             const btScalar fromLow = angle.m_currentLimitError;      // angle - low end
@@ -37,8 +46,14 @@ void JointLimit::getInfo1(btConstraintInfo1* info) {
             if (fromLow > margin && fromHigh > margin) {
                 angle.m_currentLimit = 0;
                 info->m_numConstraintRows -= 2;
+            } else {
+                anglesSitOut = false;
             }
         }
+        // With every angle out of it (and the anchors locked), Bullet's rows
+        // are those of the same joint with its angles free: its anchors'
+        // rows, which are made below as for a ball joint.
+        directRows_ = anglesSitOut && anchorsLocked();
         return;
     }
     // Bullet's transforms and linear errors; its angles only feed angular
@@ -64,7 +79,7 @@ void JointLimit::getInfo1(btConstraintInfo1* info) {
 }
 
 void JointLimit::getInfo2(btConstraintInfo2* info) {
-    if (!anchorsOnly_) {
+    if (!directRows_) {
         btGeneric6DofSpring2Constraint::getInfo2(info);
         return;
     }

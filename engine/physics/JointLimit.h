@@ -17,7 +17,8 @@
 // angles mid-range, and these rows were most of its solver work. An angle
 // farther from both ends than it can turn in a few steps (kEndMargin plus
 // kEndHorizon of its relative spin) has no rows this step; near an end it has
-// Bullet's two rows exactly as before.
+// Bullet's two rows exactly as before. A limited joint whose angles all sit
+// out is then a ball joint for the step, and its rows are made here too.
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 namespace zk::physics {
@@ -35,6 +36,8 @@ public:
     /// The anchors are locked together and every angle is free, with no motor
     /// or spring: the case whose rows are built here.
     bool anchorsOnly() const;
+    /// The anchors are locked together, with no linear motor or spring.
+    bool anchorsLocked() const;
 
     /// An angle this far from both ends (radians, plus kEndHorizon seconds of
     /// its spin) gets no limit rows in a step.
@@ -42,7 +45,9 @@ public:
     static constexpr btScalar kEndHorizon = 0.02f;
 
 private:
-    bool anchorsOnly_ = false;  // as tested by this step's getInfo1
+    // This step's rows are the locked anchors' alone (a ball joint, or a
+    // limited joint whose angles all sit out), made here; set by getInfo1.
+    bool directRows_ = false;
 };
 
 }  // namespace zk::physics

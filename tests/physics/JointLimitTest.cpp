@@ -69,6 +69,49 @@ void Configure(Limit& c, bool anglesFree) {
         anglesFree ? c.setLimit(axis, 1, -1) : c.setLimit(axis, -0.2f, 0.1f);
 }
 
+// A limited joint whose angles are all far from their ends has, for the step,
+// exactly the rows Bullet gives the same joint with its angles free.
+TEST(JointLimit, AJointFarFromItsLimitsHasTheFreeJointsRows) {
+    const btTransform poseA(btQuaternion({0.3f, 1, 0.2f}, 0.7f), {0.1f, 1.2f, -0.3f});
+    const btTransform poseB(btQuaternion({0.2f, 1, 0.5f}, 0.9f), {0.15f, 0.8f, -0.21f});
+    const btTransform frameA(btQuaternion({0, 1, 0}, 0.4f), {0, -0.2f, 0.05f});
+    const btTransform frameB(btQuaternion({0, 1, 0}, 0.2f), {0.02f, 0.2f, 0});
+    for (const bool world : {false, true}) {
+        SCOPED_TRACE(world ? "against the world" : "two bodies");
+        Body a(3, poseA), b(2, poseB);
+        std::unique_ptr<JointLimit> ours;
+        std::unique_ptr<btGeneric6DofSpring2Constraint> bullets;
+        if (world) {
+            ours = std::make_unique<JointLimit>(*b.rb, frameB);
+            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*b.rb, frameB, RO_XYZ);
+        } else {
+            ours = std::make_unique<JointLimit>(*a.rb, *b.rb, frameA, frameB);
+            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rb, *b.rb, frameA, frameB,
+                                                                       RO_XYZ);
+        }
+        Configure(*ours, false);
+        Configure(*bullets, true);
+        for (int axis = 3; axis < 6; ++axis) ours->setLimit(axis, -1.2f, 1.3f);
+        EXPECT_FALSE(ours->anchorsOnly());
+        for (int step = 0; step < 2; ++step) {
+            const Rows mine = RowsOf(*ours), theirs = RowsOf(*bullets);
+            ASSERT_EQ(mine.count, 3);
+            ASSERT_EQ(theirs.count, 3);
+            EXPECT_EQ(mine.j1, theirs.j1);
+            EXPECT_EQ(mine.j2, theirs.j2);
+            EXPECT_EQ(mine.a1, theirs.a1);
+            EXPECT_EQ(mine.a2, theirs.a2);
+            EXPECT_EQ(mine.error, theirs.error);
+            EXPECT_EQ(mine.lower, theirs.lower);
+            EXPECT_EQ(mine.upper, theirs.upper);
+            EXPECT_EQ(mine.cfm, theirs.cfm);
+        }
+        // Narrowed to the pose, the limits give their rows back.
+        for (int axis = 3; axis < 6; ++axis) ours->setLimit(axis, -0.05f, 0.05f);
+        EXPECT_GT(RowsOf(*ours).count, 3);
+    }
+}
+
 TEST(JointLimit, RowsAreBulletsToTheBit) {
     const btTransform poseA(btQuaternion({0.3f, 1, 0.2f}, 0.7f), {0.1f, 1.2f, -0.3f});
     // B sits off its anchor and turned past every angle limit: errors on all rows.
