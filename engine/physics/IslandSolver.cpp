@@ -29,6 +29,18 @@ inline __m128 Load(const btVector3& v) {
 inline void Store(btVector3& v, __m128 x) {
     _mm_storeu_ps(v.m_floats, x);
 }
+// Bullet's internalApplyImpulse: linear += normal * invMass * impulse *
+// linearFactor, left to right; angular += component * (impulse * angularFactor).
+inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular,
+                 __m128 impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 lin =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), impulse),
+                   Load(body.m_linearFactor));
+    Store(body.m_deltaLinearVelocity, _mm_add_ps(Load(body.m_deltaLinearVelocity), lin));
+    const __m128 ang = _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)));
+    Store(body.m_deltaAngularVelocity, _mm_add_ps(Load(body.m_deltaAngularVelocity), ang));
+}
 #endif
 
 template <bool kUpperLimit>
@@ -65,27 +77,9 @@ inline btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint
         c.m_appliedImpulse = sum;
     }
 #if defined(__SSE2__)
-    // linear += normal * invMass * impulse * linearFactor, left to right;
-    // angular += component * (impulse * angularFactor).
     const __m128 impulse = _mm_set1_ps(deltaImpulse);
-    if (a.m_originalBody) {
-        const __m128 lin =
-            _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_invMass)), impulse),
-                       Load(a.m_linearFactor));
-        Store(a.m_deltaLinearVelocity, _mm_add_ps(Load(a.m_deltaLinearVelocity), lin));
-        const __m128 ang =
-            _mm_mul_ps(Load(c.m_angularComponentA), _mm_mul_ps(impulse, Load(a.m_angularFactor)));
-        Store(a.m_deltaAngularVelocity, _mm_add_ps(Load(a.m_deltaAngularVelocity), ang));
-    }
-    if (b.m_originalBody) {
-        const __m128 lin =
-            _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_invMass)), impulse),
-                       Load(b.m_linearFactor));
-        Store(b.m_deltaLinearVelocity, _mm_add_ps(Load(b.m_deltaLinearVelocity), lin));
-        const __m128 ang =
-            _mm_mul_ps(Load(c.m_angularComponentB), _mm_mul_ps(impulse, Load(b.m_angularFactor)));
-        Store(b.m_deltaAngularVelocity, _mm_add_ps(Load(b.m_deltaAngularVelocity), ang));
-    }
+    Push(a, c.m_contactNormal1, c.m_angularComponentA, impulse);
+    Push(b, c.m_contactNormal2, c.m_angularComponentB, impulse);
 #else
     a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA,
                            deltaImpulse);

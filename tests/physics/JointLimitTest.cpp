@@ -69,6 +69,34 @@ void Configure(Limit& c, bool anglesFree) {
         anglesFree ? c.setLimit(axis, 1, -1) : c.setLimit(axis, -0.2f, 0.1f);
 }
 
+void ExpectSameRows(const Rows& mine, const Rows& theirs) {
+    EXPECT_EQ(mine.j1, theirs.j1);
+    EXPECT_EQ(mine.j2, theirs.j2);
+    EXPECT_EQ(mine.a1, theirs.a1);
+    EXPECT_EQ(mine.a2, theirs.a2);
+    EXPECT_EQ(mine.error, theirs.error);
+    EXPECT_EQ(mine.lower, theirs.lower);
+    EXPECT_EQ(mine.upper, theirs.upper);
+    EXPECT_EQ(mine.cfm, theirs.cfm);
+}
+
+// Ours and Bullet's 6-DOF on the same bodies and frames (B against the world
+// when `world`).
+struct Pair {
+    std::unique_ptr<JointLimit> ours;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> bullets;
+    Pair(Body& a, Body& b, const btTransform& frameA, const btTransform& frameB, bool world) {
+        if (world) {
+            ours = std::make_unique<JointLimit>(*b.rb, frameB);
+            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*b.rb, frameB, RO_XYZ);
+        } else {
+            ours = std::make_unique<JointLimit>(*a.rb, *b.rb, frameA, frameB);
+            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rb, *b.rb, frameA, frameB,
+                                                                       RO_XYZ);
+        }
+    }
+};
+
 // A limited joint whose angles are all far from their ends has, for the step,
 // exactly the rows Bullet gives the same joint with its angles free.
 TEST(JointLimit, AJointFarFromItsLimitsHasTheFreeJointsRows) {
@@ -79,16 +107,7 @@ TEST(JointLimit, AJointFarFromItsLimitsHasTheFreeJointsRows) {
     for (const bool world : {false, true}) {
         SCOPED_TRACE(world ? "against the world" : "two bodies");
         Body a(3, poseA), b(2, poseB);
-        std::unique_ptr<JointLimit> ours;
-        std::unique_ptr<btGeneric6DofSpring2Constraint> bullets;
-        if (world) {
-            ours = std::make_unique<JointLimit>(*b.rb, frameB);
-            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*b.rb, frameB, RO_XYZ);
-        } else {
-            ours = std::make_unique<JointLimit>(*a.rb, *b.rb, frameA, frameB);
-            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rb, *b.rb, frameA, frameB,
-                                                                       RO_XYZ);
-        }
+        auto [ours, bullets] = Pair(a, b, frameA, frameB, world);
         Configure(*ours, false);
         Configure(*bullets, true);
         for (int axis = 3; axis < 6; ++axis) ours->setLimit(axis, -1.2f, 1.3f);
@@ -97,14 +116,7 @@ TEST(JointLimit, AJointFarFromItsLimitsHasTheFreeJointsRows) {
             const Rows mine = RowsOf(*ours), theirs = RowsOf(*bullets);
             ASSERT_EQ(mine.count, 3);
             ASSERT_EQ(theirs.count, 3);
-            EXPECT_EQ(mine.j1, theirs.j1);
-            EXPECT_EQ(mine.j2, theirs.j2);
-            EXPECT_EQ(mine.a1, theirs.a1);
-            EXPECT_EQ(mine.a2, theirs.a2);
-            EXPECT_EQ(mine.error, theirs.error);
-            EXPECT_EQ(mine.lower, theirs.lower);
-            EXPECT_EQ(mine.upper, theirs.upper);
-            EXPECT_EQ(mine.cfm, theirs.cfm);
+            ExpectSameRows(mine, theirs);
         }
         // Narrowed to the pose, the limits give their rows back.
         for (int axis = 3; axis < 6; ++axis) ours->setLimit(axis, -0.05f, 0.05f);
@@ -134,16 +146,7 @@ TEST(JointLimit, RowsAreBulletsToTheBit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Body a(c.massA, poseA), b(2, poseB);
-        std::unique_ptr<JointLimit> ours;
-        std::unique_ptr<btGeneric6DofSpring2Constraint> bullets;
-        if (c.world) {
-            ours = std::make_unique<JointLimit>(*b.rb, frameB);
-            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*b.rb, frameB, RO_XYZ);
-        } else {
-            ours = std::make_unique<JointLimit>(*a.rb, *b.rb, frameA, frameB);
-            bullets = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rb, *b.rb, frameA, frameB,
-                                                                       RO_XYZ);
-        }
+        auto [ours, bullets] = Pair(a, b, frameA, frameB, c.world);
         Configure(*ours, c.anglesFree);
         Configure(*bullets, c.anglesFree);
         EXPECT_EQ(ours->anchorsOnly(), c.anglesFree);
@@ -152,14 +155,7 @@ TEST(JointLimit, RowsAreBulletsToTheBit) {
             const Rows mine = RowsOf(*ours), theirs = RowsOf(*bullets);
             ASSERT_EQ(mine.count, theirs.count);
             EXPECT_GE(mine.count, 3);
-            EXPECT_EQ(mine.j1, theirs.j1);
-            EXPECT_EQ(mine.j2, theirs.j2);
-            EXPECT_EQ(mine.a1, theirs.a1);
-            EXPECT_EQ(mine.a2, theirs.a2);
-            EXPECT_EQ(mine.error, theirs.error);
-            EXPECT_EQ(mine.lower, theirs.lower);
-            EXPECT_EQ(mine.upper, theirs.upper);
-            EXPECT_EQ(mine.cfm, theirs.cfm);
+            ExpectSameRows(mine, theirs);
         }
         // Limiting the angles afterwards leaves the direct case.
         if (c.anglesFree) {
