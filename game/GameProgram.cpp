@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneSerializer.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/StepAllocationProbe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -39,6 +41,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiOverlay.h"
+#include "game/BootLoad.h"
 #include "game/GameTypes.h"
 #include "game/app/FrameStats.h"
 #include "game/app/LaunchOptions.h"
@@ -61,10 +64,6 @@ namespace zarvik {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Taken during static initialisation, before main: the reference for the
-// time to the first frame.
-const auto kProgramStart = std::chrono::steady_clock::now();
 
 struct CpuSeconds {
     double process = -1, mainThread = -1;  // negative: not known here
@@ -188,8 +187,12 @@ public:
         memory_.Sample(world_.clock().unscaledTime);
         if (window_) window_->SwapBuffers();
         const auto workEnd = Clock::now();
-        if (frameTimes_.count() == 0)
-            frameTimes_.FirstFrame(std::chrono::duration<double>(workEnd - kProgramStart).count());
+        if (frameTimes_.count() == 0) {
+            // (from static initialisation, before main)
+            frameTimes_.FirstFrame(zk::StartupTrace::NowMs() / 1000.0);
+            zk::StartupTrace::Note("first frame");
+            zk::StartupTrace::Close();
+        }
         frameTimes_.Add(std::chrono::duration<double>(workEnd - workStart).count());
         const CpuSeconds cpu = CpuSecondsNow();
         frameTimes_.CpuAfterFrame(cpu.process, cpu.mainThread);
@@ -321,6 +324,11 @@ bool WriteReport(const LaunchOptions& options, const zk::World& world, const Fra
     if (!options.headless) {
         out["frameTimes"] = loop.frameTimes().ToJson();
         out["frameTimes"]["renderSize"] = {zk::Screen::width(), zk::Screen::height()};
+        // When each phase of start-up ended, ms since the program was loaded.
+        nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+        for (const zk::StartupTrace::Mark& m : zk::StartupTrace::Marks())
+            phases[m.phase] = std::round(m.ms * 10.0) / 10.0;
+        out["frameTimes"]["bootPhasesMs"] = phases;
     }
     out["user"] = Registries::user ? SaveDataUtil::ToJson(*Registries::user)
                                    : nlohmann::ordered_json(nullptr);
@@ -477,17 +485,28 @@ int GameProgram::Run(int argc, char** argv) {
     zk::Screen::ResetResolution();
     RunReport::Get().Clear();
 
+    zk::StartupTrace::Note("options");
+
+    // The boot scene loads while the window is made (see BootLoad).
+    BootLoad boot;
+    const BootLoad::Request bootRequest{
+        options.boot, options.levelTable,
+        options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto};
     // Headless runs only make a GL context when they have frames to write.
     bool wantsFrames = !options.screenshot.empty() || options.screenshotEvery > 0;
     std::unique_ptr<zk::Window>& window = session->window;
     if (!options.headless || wantsFrames) {
         zk::WindowConfig config;
         config.headless = options.headless;
+        config.onDisplayOpen = [&boot, &bootRequest] { boot.Start(bootRequest); };
         window = zk::Window::Create(config);
+        zk::StartupTrace::Note("window");
         if (!window && !options.headless) return Fail(5, "cannot open a window with OpenGL 3.3");
         if (window) zk::Screen::SetNativeSize(window->drawableWidth(), window->drawableHeight());
     }
-    zk::Audio::Open(options.headless ? zk::AudioBackend::Silent : zk::AudioBackend::Auto);
+    boot.Start(bootRequest);
+    BootLoad::Result booted = boot.Take();
+    zk::StartupTrace::Note("boot load joined");
 
     zk::World& world = session->world;
     session->probe = world.AddSystem<zk::StepAllocationProbe>();
@@ -509,20 +528,8 @@ int GameProgram::Run(int argc, char** argv) {
             render->SetScreenshotEvery(options.screenshotEvery, options.screenshotDir);
     }
 
-    auto bootText = zk::Assets::ReadText(options.boot + ".json");
-    if (!bootText) return Fail(3, "cannot read the boot scene '" + options.boot + "'");
-    auto roots = zk::SceneSerializer::BuildSceneText(*bootText, options.boot);
-    if (roots.empty()) return Fail(3, "the boot scene '" + options.boot + "' could not be built");
-
-    if (!options.levelTable.empty()) {
-        auto table = zk::Assets::Load<zk::Prefab>(options.levelTable);
-        LevelTable* source =
-            table && table->root ? table->root->GetComponentInChildren<LevelTable>(true) : nullptr;
-        if (!source) return Fail(3, "no level table asset '" + options.levelTable + "'");
-        for (auto& r : roots)
-            if (auto* t = r->GetComponentInChildren<LevelTable>(true))
-                t->levelNames = source->levelNames;
-    }
+    zk::StartupTrace::Note("render device");
+    if (!booted.error.empty()) return Fail(3, booted.error);
 
     // Headless frames are simulated time: the user record's dates (the
     // interstitial pacing) follow them, so a fast run paces ads as a real one.
@@ -532,8 +539,8 @@ int GameProgram::Run(int argc, char** argv) {
                    std::chrono::duration_cast<UserData::TimePoint::duration>(
                        std::chrono::duration<double>(world.clock().unscaledTime));
         });
-    for (auto& r : roots) world.Adopt(std::move(r));
-
+    for (auto& r : booted.roots) world.Adopt(std::move(r));
+    zk::StartupTrace::Note("boot scene adopted");
     session->loop = std::make_unique<FrameLoop>(options, world, window.get(), render, input);
 #ifdef __EMSCRIPTEN__
     // The browser owns the frame loop: it calls WebFrame once per animation

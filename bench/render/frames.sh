@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame times of the busiest level (Level_6: six swordsmen) played by the bot,
 # windowed at 540x960 under Xvfb, from the game's own --report; and the time
-# from start-up to the first frame on screen. Run a release build:
+# from start-up to the first frame on screen, with when each phase of the
+# start ended (`bootPhasesMs`). Run a release build:
 #   bash bench/render/frames.sh [build dir] [seconds] [runs]
 # Prints one line per run and the median run. Each run gets a fresh data
 # folder, so the user record (and its resolution ratio) starts new.
@@ -29,6 +30,10 @@ d = f.get("drawnPerFrame")
 if d:
     print("     drawn per frame: %d draws, %d triangles; shadow pass %d draws, %d triangles"
           % (d["drawCalls"], d["triangles"], d["shadowDrawCalls"], d["shadowTriangles"]))
+phases = f.get("bootPhasesMs") or {}
+if phases:
+    print("     start-up (ms since load, each phase's end): " +
+          ", ".join("%s %.0f" % (k, v) for k, v in phases.items()))
 PY
 done
 python3 - "$out" "$runs" <<'PY'

@@ -1,14 +1,23 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace zk {
 
 namespace {
-bool g_dev = false;
-int g_errors = 0;
-int g_warnings = 0;
-int g_refusals = 0;
+// Start-up loads assets on a second thread while the main thread makes the
+// window, and either may log: lines are written whole and counted exactly.
+std::atomic<bool> g_dev{false};
+std::atomic<int> g_errors{0};
+std::atomic<int> g_warnings{0};
+std::atomic<int> g_refusals{0};
+
+std::recursive_mutex& SinkLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 void DefaultSink(LogLevel level, std::string_view message) {
     const char* tag = level == LogLevel::Error     ? "error: "
@@ -23,6 +32,7 @@ Log::Sink& CurrentSink() {
 }
 
 void Write(LogLevel level, std::string_view message) {
+    std::lock_guard<std::recursive_mutex> hold(SinkLock());
     if (CurrentSink()) CurrentSink()(level, message);
 }
 }  // namespace
@@ -52,6 +62,7 @@ bool Log::devMode() {
     return g_dev;
 }
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> hold(SinkLock());
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return old;
@@ -66,7 +77,9 @@ int Log::refusalCount() {
     return g_refusals;
 }
 void Log::ResetCounts() {
-    g_errors = g_warnings = g_refusals = 0;
+    g_errors = 0;
+    g_warnings = 0;
+    g_refusals = 0;
 }
 
 }  // namespace zk

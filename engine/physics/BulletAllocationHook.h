@@ -1,7 +1,8 @@
 #pragma once
 // Routes Bullet's allocations through a counting malloc, so AllocationCounter
-// sees them. Safe at any time: Bullet's aligned allocator wraps whatever raw
-// malloc/free pair is installed, and both pairs are malloc and free.
+// sees them, and its aligned ones through an aligned malloc that leaves the
+// block as it is (Bullet's own clears it). Safe at any time: both keep
+// Bullet's block layout over malloc and free.
 namespace zk {
 
 /// Idempotent; the physics scene calls it before it makes Bullet objects.

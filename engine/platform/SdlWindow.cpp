@@ -2,10 +2,53 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Screen.h"
 
 namespace zk {
+namespace {
+
+// The game reads no typed text, so SDL's X11 start may open the input
+// method in the C locale: that skips parsing the locale's Compose table
+// (thousands of lines; a tenth of a software-GL start). SDL takes the
+// locale from the environment, so LC_ALL is set to C for the span of its
+// start and put back after; no other thread of ours reads the environment
+// meanwhile (start-up's loader begins once the display is open). Keys,
+// pointer and touch events are the same in any locale.
+class CLocaleWhileSdlStarts {
+public:
+    CLocaleWhileSdlStarts() {
+#if defined(__linux__)
+        if (const char* value = std::getenv("LC_ALL")) old_ = value;
+        setenv("LC_ALL", "C", 1);
+#endif
+    }
+    ~CLocaleWhileSdlStarts() {
+#if defined(__linux__)
+        if (old_)
+            setenv("LC_ALL", old_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+#endif
+    }
+    CLocaleWhileSdlStarts(const CLocaleWhileSdlStarts&) = delete;
+    CLocaleWhileSdlStarts& operator=(const CLocaleWhileSdlStarts&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+bool InitVideo() {
+    CLocaleWhileSdlStarts locale;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, bool offscreen) {
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -13,10 +56,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, bool of
     // events would report every press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!InitVideo()) {
         Log::Error(std::string("[SdlWindow.Create] SDL video: ") + SDL_GetError());
         return nullptr;
     }
+    StartupTrace::Note("display");
+    if (config.onDisplayOpen) config.onDisplayOpen();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

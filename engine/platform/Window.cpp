@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #ifdef __EMSCRIPTEN__
@@ -31,17 +33,25 @@ void Window::NoteCurrent(bool current) {
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     std::unique_ptr<Window> window;
+    // SDL calls the hook itself once its display is open; the other backends
+    // have nothing to open before the driver, so they call it first.
+    WindowConfig sdlConfig = config;
+    auto displayOpen = [&sdlConfig] {
+        if (sdlConfig.onDisplayOpen) std::exchange(sdlConfig.onDisplayOpen, nullptr)();
+    };
 #ifdef __EMSCRIPTEN__
-    window = WebWindow::Create(config);
+    displayOpen();
+    window = WebWindow::Create(sdlConfig);
 #else
     if (config.headless) {
+        displayOpen();
         window = EglHeadlessWindow::Create(config.width, config.height);
         if (!window) {
             Log::Warn("[Window.Create] EGL failed, trying SDL offscreen");
-            window = SdlWindow::Create(config, true);
+            window = SdlWindow::Create(sdlConfig, true);
         }
     } else {
-        window = SdlWindow::Create(config, false);
+        window = SdlWindow::Create(sdlConfig, false);
     }
 #endif
     if (window) Screen::SetNativeSize(window->drawableWidth(), window->drawableHeight());

@@ -8,6 +8,7 @@
 // and EglHeadlessWindow (Mesa EGL, surfaceless or pbuffer). A mobile port adds
 // its own implementation behind the same interface.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct WindowConfig {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    /// Called once, on the creating thread, when the display is open and
+    /// before the GL driver loads (most of a window's cost on a software
+    /// GL): start-up begins there the work that can run beside it.
+    std::function<void()> onDisplayOpen;
 };
 
 class Window {

@@ -112,6 +112,34 @@ TEST(Program, SameSeedSameRun) {
     fs::remove_all(b);
 }
 
+// A headless run makes a GL context only to write pictures, and start-up
+// builds the boot scene beside it on a second thread. Either way the bot's
+// run through real levels is the same as in a run that makes none: the
+// context, its screen size and the load beside it change nothing.
+TEST(Program, AScreenshotRunPlaysAsOneWithoutAContext) {
+    ordered_json reports[2];
+    for (int shot = 0; shot < 2; ++shot) {
+        fs::path d = FreshDir("context_" + std::to_string(shot));
+        std::string args =
+            "--headless --autoplay --seed 5 --level-table LevelTables/Main --seconds 20 "
+            "--data-dir " +
+            d.string() + " --report " + (d / "r.json").string();
+        if (shot) args += " --screenshot " + (d / "end.png").string();
+        RunResult r = Zarvik(args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        if (shot) {
+            std::error_code ec;
+            if (!fs::exists(d / "end.png", ec)) GTEST_SKIP() << "no GL context here:\n" << r.output;
+        }
+        reports[shot] = ReadJson(d / "r.json");
+        reports[shot].erase("memory");
+        reports[shot].erase("allocations");
+        fs::remove_all(d);
+    }
+    ASSERT_GE(reports[0]["levels"].size(), 2u) << "the bot should have cleared a level";
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 // The physics threads only share out independent islands: the bot's run
 // through real fights and cuts is the same on one thread and on four. The
 // process's own measurements (memory, and the allocations made by the
