@@ -14,11 +14,14 @@ namespace zk {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (data.size() < 12) return nullptr;
+    // One read of the whole file (a face is most of a megabyte).
+    const std::streamoff size = file.tellg();
+    if (size < 12) return nullptr;
+    std::vector<unsigned char> data(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(data.data()), size)) return nullptr;
     std::unique_ptr<Font> font(new Font());
     font->path_ = path;
     font->data_ = std::move(data);

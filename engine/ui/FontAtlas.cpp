@@ -20,6 +20,25 @@ constexpr CodeRange kRanges[] = {
     {0x2026, 1},                // ellipsis
 };
 
+// No square smaller than the glyphs' boxes laid side by side can hold them
+// (each box as the packer sizes it, with its one texel of padding), so the
+// search for the smallest square starts there rather than packing, and
+// rasterising every glyph for, each smaller size in turn.
+int SmallestPossibleSize(const stbtt_fontinfo* info, float scale) {
+    long long area = 0;
+    for (const CodeRange& r : kRanges)
+        for (int i = 0; i < r.count; ++i) {
+            const int glyph = stbtt_FindGlyphIndex(info, r.first + i);
+            if (glyph == 0) continue;
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphBitmapBox(info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+            area += static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1);
+        }
+    int size = 128;
+    while (size < 4096 && static_cast<long long>(size) * size < area) size *= 2;
+    return size;
+}
+
 }  // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::Build(const unsigned char* fontData, const void* fontInfo,
@@ -42,7 +61,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Build(const unsigned char* fontData, const
 
     // The smallest square power-of-two that holds every glyph.
     std::vector<unsigned char> bitmap;
-    int size = 128;
+    int size = SmallestPossibleSize(info, atlas->scale_);
     for (;; size *= 2) {
         if (size > 4096) return nullptr;
         bitmap.assign(static_cast<size_t>(size) * size, 0);
