@@ -34,10 +34,11 @@ enum VariantBits : int {
     kVertexColor = 2,
     kAdditive = 4,
     kMeshBits = 7,
-    kShadows = 8,       // lit: the sun's shadow map
-    kPointLights = 16,  // lit: point lights
-    kFogShift = 5,      // two bits: the fog mode, 0 for none
-    kLitFamily = 128,   // only for sorting draws
+    kShadows = 8,        // lit: the sun's shadow map
+    kPointLights = 16,   // lit: point lights
+    kFogShift = 5,       // two bits: the fog mode, 0 for none
+    kLitFamily = 128,    // only for sorting draws
+    kDepthOffset = 256,  // depth: the sun's constant bias, moved by a uniform
 };
 
 struct PackedVertex {
@@ -361,6 +362,7 @@ struct RenderDevice::Impl {
         if (variant & kAdditive) defines += "#define ADDITIVE\n";
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kPointLights) defines += "#define POINT_LIGHTS\n";
+        if (variant & kDepthOffset) defines += "#define DEPTH_OFFSET\n";
         if (const int fog = (variant >> kFogShift) & 3)
             defines += "#define FOG " + std::to_string(fog) + "\n";
         return defines;
@@ -573,10 +575,15 @@ struct RenderDevice::Impl {
         // culling them halves the triangles this pass has to set up.
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        // The slope part of the bias is the rasteriser's; the constant part,
+        // a fixed distance in metres and so a share of the box's depth that
+        // changes every frame, is added in the vertex stage. A software
+        // rasteriser compiles its triangle set-up for each polygon offset it
+        // meets, so an offset that changes every frame recompiled it every frame.
         glEnable(GL_POLYGON_OFFSET_FILL);
-        const float units =
-            std::max(1.0f, sun.shadowBias / std::max(fit.depthRange, 1e-3f) * 16777215.0f);
-        glPolygonOffset(1.5f, units);
+        glPolygonOffset(1.5f, 1.0f);
+        // Clip z runs -1..1 over the box's depth (an orthographic box, w = 1).
+        const float clipOffset = 2.0f * sun.shadowBias / std::max(fit.depthRange, 1e-3f);
         Frustum lightFrustum(fit.lightViewProj);
         GlProgram* shadowProgram = nullptr;
         for (const DrawItem& item : items) {
@@ -587,13 +594,14 @@ struct RenderDevice::Impl {
             GLuint vao = Flatten(item, flat);
             const DrawItem& use = vao ? flat : item;
             const bool skinnedHere = use.bones && g.hasSkin;
-            GlProgram* p =
-                Program(depth, ShaderSources::kDepthFragment, "depth", skinnedHere ? kSkinned : 0);
+            GlProgram* p = Program(depth, ShaderSources::kDepthFragment, "depth",
+                                   kDepthOffset | (skinnedHere ? kSkinned : 0));
             if (!p) continue;
             if (p != shadowProgram) {
                 p->Use();
                 p->Set("uViewProj", fit.lightViewProj);
                 p->Set("uMainTexST", Vector4(0, 0, 1, 1));
+                p->Set("uDepthOffset", clipOffset);
                 shadowProgram = p;
             }
             SetObjectUniforms(*p, use);
@@ -799,7 +807,7 @@ bool RenderDevice::Initialize() {
     // (each costs start-up time, and skinned meshes draw as captured ones).
     if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", kShadows) ||
         !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
-        !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", 0))
+        !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", kDepthOffset))
         return false;
     m.feedback = m.skinFeedback.BuildFeedback("skin feedback", ShaderSources::kSkinFeedbackVertex,
                                               {"tfPosition", "tfNormal"});

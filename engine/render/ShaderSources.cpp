@@ -24,6 +24,9 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uMainTexST;
+#ifdef DEPTH_OFFSET
+uniform float uDepthOffset;  // clip-space z added to every vertex (shadow casters)
+#endif
 #ifdef SKINNED
 uniform mat4 uBones[MAX_BONES];
 uniform int uBoneCount;
@@ -48,6 +51,9 @@ void main() {
     vUv = aUv * uMainTexST.zw + uMainTexST.xy;
     vColor = aColor;
     gl_Position = uViewProj * p;
+#ifdef DEPTH_OFFSET
+    gl_Position.z += uDepthOffset * gl_Position.w;
+#endif
 }
 )";
 
