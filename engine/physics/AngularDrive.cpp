@@ -5,7 +5,24 @@
 
 #include <cmath>
 
+#include "engine/physics/SolverLanes.h"
+
 namespace zk::physics {
+
+#if defined(__SSE2__)
+namespace {
+// internalApplyImpulse(zero, turn, 1): the linear part adds zero times the
+// linear factor, the angular part turn times the angular factor.
+inline void Turn(btSolverBody& body, __m128 turn) {
+    using namespace lanes;
+    if (!body.m_originalBody) return;
+    const __m128 none = _mm_mul_ps(_mm_setzero_ps(), Load(body.m_linearFactor));
+    Store(body.m_deltaLinearVelocity, _mm_add_ps(Load(body.m_deltaLinearVelocity), none));
+    Store(body.m_deltaAngularVelocity, _mm_add_ps(Load(body.m_deltaAngularVelocity),
+                                                  _mm_mul_ps(turn, Load(body.m_angularFactor))));
+}
+}  // namespace
+#endif
 
 // The type marks a drive: the solver's passes visit only constraints of this
 // type (the others are rows), see IslandSolver.
@@ -96,6 +113,29 @@ void AngularDrive::Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar time
         }
     }
     if (maxImpulse_ <= 0) return;
+#if defined(__SSE2__)
+    using namespace lanes;
+    // The scalar code below, lane by lane.
+    __m128 wA = _mm_setzero_ps(), wB = _mm_setzero_ps();
+    if (bodyA.m_originalBody)
+        wA = _mm_add_ps(
+            _mm_add_ps(Load(bodyA.m_angularVelocity), Load(bodyA.m_deltaAngularVelocity)),
+            Load(bodyA.m_externalTorqueImpulse));
+    if (bodyB.m_originalBody)
+        wB = _mm_add_ps(
+            _mm_add_ps(Load(bodyB.m_angularVelocity), Load(bodyB.m_deltaAngularVelocity)),
+            Load(bodyB.m_externalTorqueImpulse));
+    const __m128 accumulated = Load(accumulated_);
+    const __m128 rhs = _mm_add_ps(_mm_add_ps(_mm_sub_ps(wA, wB), Load(bias_)),
+                                  _mm_mul_ps(accumulated, _mm_set1_ps(gamma_)));
+    __m128 total = _mm_add_ps(accumulated, Negate(Mul(softMass_, rhs)));
+    const btScalar len = btSqrt(Length2(total));
+    if (len > maxImpulse_) total = _mm_mul_ps(total, _mm_set1_ps(maxImpulse_ / len));
+    const __m128 impulse = _mm_sub_ps(total, accumulated);
+    Store(accumulated_, total);
+    Turn(bodyA, Mul(invInertiaA_, impulse));
+    Turn(bodyB, Mul(invInertiaB_, Negate(impulse)));
+#else
     btVector3 wA, wB;
     bodyA.getAngularVelocity(wA);
     bodyB.getAngularVelocity(wB);
@@ -110,6 +150,7 @@ void AngularDrive::Solve(btSolverBody& bodyA, btSolverBody& bodyB, btScalar time
     accumulated_ = total;
     bodyA.internalApplyImpulse(zero, invInertiaA_ * impulse, 1);
     bodyB.internalApplyImpulse(zero, invInertiaB_ * -impulse, 1);
+#endif
 }
 
 }  // namespace zk::physics

@@ -1,11 +1,8 @@
 #include "engine/physics/IslandSolver.h"
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "engine/physics/AngularDrive.h"
 #include "engine/physics/LinearDrive.h"
+#include "engine/physics/SolverLanes.h"
 
 namespace zk::physics {
 
@@ -23,12 +20,8 @@ void Double(Array& a) {
 // The impulse a row asks for before its limits, and the row's limits applied,
 // the scalar routine's steps in its order; `Clamp` is the limit test.
 #if defined(__SSE2__)
-inline __m128 Load(const btVector3& v) {
-    return _mm_loadu_ps(v.m_floats);
-}
-inline void Store(btVector3& v, __m128 x) {
-    _mm_storeu_ps(v.m_floats, x);
-}
+using lanes::Load;
+using lanes::Store;
 // Bullet's internalApplyImpulse: linear += normal * invMass * impulse *
 // linearFactor, left to right; angular += component * (impulse * angularFactor).
 inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular,
