@@ -60,6 +60,26 @@ void RagdollJoint::SetJointRotDrive(float spring, float damper, float maximumFor
     drive.positionSpring = spring;
     drive.positionDamper = damper;
     drive.maximumForce = maximumForce;
+    if (drivePass_) {
+        passDrive_ = drive;
+        passDriveSet_ = true;
+        return;
+    }
+    ApplyDrive(drive);
+}
+
+void RagdollJoint::EndDrivePass() {
+    drivePass_ = false;
+    if (!passDriveSet_) return;
+    passDriveSet_ = false;
+    if (joint) ApplyDrive(passDrive_);
+}
+
+void RagdollJoint::ApplyDrive(const zk::JointDrive& drive) {
+    const zk::JointDrive& now = joint->slerpDrive();
+    if (now.positionSpring == drive.positionSpring && now.positionDamper == drive.positionDamper &&
+        now.maximumForce == drive.maximumForce)
+        return;
     joint->SetSlerpDrive(drive);
 }
 

@@ -69,6 +69,13 @@ public:
 
     bool initialized() const { return init_; }
 
+    /// A posture pass (a reset and the posture's settings, every step): in
+    /// between, the joint's drive is only noted, and the end hands the last
+    /// one to the joint if it differs from the joint's. A steady posture
+    /// then costs the physics nothing.
+    void BeginDrivePass() { drivePass_ = true; }
+    void EndDrivePass();
+
     /// The per-physics-step update.
     void FixedUpdate() override;
     /// Authoring set-up when the component is added to a ragdoll bone: finds
@@ -78,8 +85,12 @@ public:
 
 private:
     void DestroyRagdollJoint();
+    void ApplyDrive(const zk::JointDrive& drive);
 
     bool init_ = false;
+    bool drivePass_ = false;
+    bool passDriveSet_ = false;
+    zk::JointDrive passDrive_;
 };
 
 }  // namespace zarvik

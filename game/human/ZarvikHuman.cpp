@@ -263,11 +263,13 @@ void ZarvikHuman::UpdateJoint() {
     for (auto& ref : joints) {
         RagdollJoint* j = ref.get();
         if (!j) continue;
+        j->BeginDrivePass();
         j->ResetJoint();
         if (j != hips.get()) {
             // The head looks where the body walks.
             if (j == head.get()) j->target = moveRoot.get();
             rig_.ApplyPosture(alivePosture_, j, cut, follow);
+            j->EndDrivePass();
             continue;
         }
         // The hips carry the side's own drive and the sword's reaction.
@@ -278,6 +280,7 @@ void ZarvikHuman::UpdateJoint() {
         } else {
             j->SetJointRotDrive(10000, 0, 10000);
         }
+        j->EndDrivePass();
         if (!IsCut(spine.get()) && sword && sword->pidPos && j->rigidbody)
             j->rigidbody->AddForce(-sword->pidPos->force);
     }
