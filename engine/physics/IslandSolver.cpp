@@ -1,5 +1,7 @@
 #include "engine/physics/IslandSolver.h"
 
+#include <cstring>
+
 #include "engine/physics/AngularDrive.h"
 #include "engine/physics/LinearDrive.h"
 #include "engine/physics/SolverLanes.h"
@@ -224,6 +226,142 @@ btScalar IslandSolver::solveSingleIteration(int iteration, btCollisionObject** b
         }
     }
     return residual;
+}
+
+// Bullet's loops, in its order (the drives have no rows: they get their
+// getInfo1, which starts their step, and nothing else).
+void IslandSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                                 const btContactSolverInfo& info) {
+    for (int j = 0; j < numConstraints; ++j) {
+        constraints[j]->buildJacobian();
+        constraints[j]->internalSetAppliedImpulse(0.0f);
+    }
+    int totalRows = 0;
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    for (int i = 0; i < numConstraints; ++i) {
+        btTypedConstraint::btConstraintInfo1& info1 = m_tmpConstraintSizesPool[i];
+        if (btJointFeedback* fb = constraints[i]->getJointFeedback()) {
+            fb->m_appliedForceBodyA.setZero();
+            fb->m_appliedTorqueBodyA.setZero();
+            fb->m_appliedForceBodyB.setZero();
+            fb->m_appliedTorqueBodyB.setZero();
+        }
+        if (constraints[i]->isEnabled()) {
+            constraints[i]->getInfo1(&info1);
+        } else {
+            info1.m_numConstraintRows = 0;
+            info1.nub = 0;
+        }
+        totalRows += info1.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(totalRows);
+    int row = 0;
+    for (int i = 0; i < numConstraints; ++i) {
+        const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+        if (rows) {
+            btTypedConstraint* c = constraints[i];
+            const int a = getOrInitSolverBody(c->getRigidBodyA(), info.m_timeStep);
+            const int b = getOrInitSolverBody(c->getRigidBodyB(), info.m_timeStep);
+            ConvertJoint(&m_tmpSolverNonContactConstraintPool[row], c, rows, a, b, info);
+        }
+        row += rows;
+    }
+}
+
+void IslandSolver::ConvertJoint(btSolverConstraint* rows, btTypedConstraint* joint, int numRows,
+                                int bodyA, int bodyB, const btContactSolverInfo& info) {
+    const btRigidBody& rbA = joint->getRigidBodyA();
+    const btRigidBody& rbB = joint->getRigidBodyB();
+    const btSolverBody& solverA = m_tmpSolverBodyPool[bodyA];
+    const btSolverBody& solverB = m_tmpSolverBodyPool[bodyB];
+    const int iterations = joint->getOverrideNumSolverIterations() > 0
+                               ? joint->getOverrideNumSolverIterations()
+                               : info.m_numIterations;
+    if (iterations > m_maxOverrideNumSolverIterations)
+        m_maxOverrideNumSolverIterations = iterations;
+    for (int j = 0; j < numRows; ++j) {
+        btSolverConstraint& r = rows[j];
+        std::memset(static_cast<void*>(&r), 0, sizeof(btSolverConstraint));
+        r.m_lowerLimit = -SIMD_INFINITY;
+        r.m_upperLimit = SIMD_INFINITY;
+        r.m_appliedImpulse = 0.f;
+        r.m_appliedPushImpulse = 0.f;
+        r.m_solverBodyIdA = bodyA;
+        r.m_solverBodyIdB = bodyB;
+        r.m_overrideNumSolverIterations = iterations;
+    }
+    btTypedConstraint::btConstraintInfo2 info2;
+    info2.fps = 1.f / info.m_timeStep;
+    info2.erp = info.m_erp;
+    info2.m_J1linearAxis = rows->m_contactNormal1;
+    info2.m_J1angularAxis = rows->m_relpos1CrossNormal;
+    info2.m_J2linearAxis = rows->m_contactNormal2;
+    info2.m_J2angularAxis = rows->m_relpos2CrossNormal;
+    info2.rowskip = sizeof(btSolverConstraint) / sizeof(btScalar);
+    info2.m_constraintError = &rows->m_rhs;
+    rows->m_cfm = info.m_globalCfm;
+    info2.m_damping = info.m_damping;
+    info2.cfm = &rows->m_cfm;
+    info2.m_lowerLimit = &rows->m_lowerLimit;
+    info2.m_upperLimit = &rows->m_upperLimit;
+    info2.m_numIterations = info.m_numIterations;
+    joint->getInfo2(&info2);
+
+    const btScalar breaking = joint->getBreakingImpulseThreshold();
+    const btMatrix3x3& invInertiaA = rbA.getInvInertiaTensorWorld();
+    const btMatrix3x3& invInertiaB = rbB.getInvInertiaTensorWorld();
+    const btScalar invMassA = rbA.getInvMass(), invMassB = rbB.getInvMass();
+    // The bodies' velocities with this step's applied forces, as the rows see them.
+    const btVector3 zero(0, 0, 0);
+    const btVector3 linearA =
+        rbA.getLinearVelocity() + (solverA.m_originalBody ? solverA.m_externalForceImpulse : zero);
+    const btVector3 angularA = rbA.getAngularVelocity() +
+                               (solverA.m_originalBody ? solverA.m_externalTorqueImpulse : zero);
+    const btVector3 linearB =
+        rbB.getLinearVelocity() + (solverB.m_originalBody ? solverB.m_externalForceImpulse : zero);
+    const btVector3 angularB = rbB.getAngularVelocity() +
+                               (solverB.m_originalBody ? solverB.m_externalTorqueImpulse : zero);
+    for (int j = 0; j < numRows; ++j) {
+        btSolverConstraint& r = rows[j];
+        if (r.m_upperLimit >= breaking) r.m_upperLimit = breaking;
+        if (r.m_lowerLimit <= -breaking) r.m_lowerLimit = -breaking;
+        r.m_originalContactPoint = joint;
+        btScalar sum, relativeVelocity;
+#if defined(__SSE2__)
+        using namespace lanes;
+        const __m128 n1 = Load(r.m_contactNormal1), n2 = Load(r.m_contactNormal2);
+        const __m128 t1 = Load(r.m_relpos1CrossNormal), t2 = Load(r.m_relpos2CrossNormal);
+        const __m128 turnA = Mul(invInertiaA, t1), turnB = Mul(invInertiaB, t2);
+        Store(r.m_angularComponentA, _mm_mul_ps(turnA, Load(rbA.getAngularFactor())));
+        Store(r.m_angularComponentB, _mm_mul_ps(turnB, Load(rbB.getAngularFactor())));
+        // The effective mass's four terms, then the relative velocity's.
+        alignas(16) float mass[4], velocity[4];
+        _mm_store_ps(mass, Dots(_mm_mul_ps(n1, _mm_set1_ps(invMassA)), n1, turnA, t1,
+                                _mm_mul_ps(n2, _mm_set1_ps(invMassB)), n2, turnB, t2));
+        _mm_store_ps(velocity, Dots(n1, Load(linearA), t1, Load(angularA), n2, Load(linearB), t2,
+                                    Load(angularB)));
+        sum = mass[0];
+        sum += mass[1];
+        sum += mass[2];
+        sum += mass[3];
+        relativeVelocity = (velocity[0] + velocity[1]) + (velocity[2] + velocity[3]);
+#else
+        r.m_angularComponentA = invInertiaA * r.m_relpos1CrossNormal * rbA.getAngularFactor();
+        r.m_angularComponentB = invInertiaB * r.m_relpos2CrossNormal * rbB.getAngularFactor();
+        sum = (r.m_contactNormal1 * invMassA).dot(r.m_contactNormal1);
+        sum += (invInertiaA * r.m_relpos1CrossNormal).dot(r.m_relpos1CrossNormal);
+        sum += (r.m_contactNormal2 * invMassB).dot(r.m_contactNormal2);
+        sum += (invInertiaB * r.m_relpos2CrossNormal).dot(r.m_relpos2CrossNormal);
+        relativeVelocity =
+            (r.m_contactNormal1.dot(linearA) + r.m_relpos1CrossNormal.dot(angularA)) +
+            (r.m_contactNormal2.dot(linearB) + r.m_relpos2CrossNormal.dot(angularB));
+#endif
+        r.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1.f / sum : 0.f;
+        const btScalar positionalError = r.m_rhs;  // filled in by getInfo2
+        const btScalar velocityError = 0.f - relativeVelocity * info2.m_damping;
+        r.m_rhs = positionalError * r.m_jacDiagABInv + velocityError * r.m_jacDiagABInv;
+        r.m_appliedImpulse = 0.f;
+    }
 }
 
 // The joint rows and their sizes are sized exactly too: at the end of a step,

@@ -9,7 +9,10 @@
 // rows are solved inline (with SSE on x86: each lane does the scalar
 // routine's own operations, in its order, so the results are its bits), and
 // the drives that act this step are listed once with their solver bodies.
-// Everything else (set-up, split impulses, write-back) is Bullet's.
+// The joints' rows are set up here too, the same way: Bullet's arithmetic
+// per row, with the body terms fetched once per joint and the products in
+// lanes. Everything else (bodies, contacts, split impulses, write-back) is
+// Bullet's.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 namespace zk::physics {
@@ -42,8 +45,14 @@ protected:
                                   const btContactSolverInfo& info, btIDebugDraw* draw) override;
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                            const btContactSolverInfo& info) override;
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
 
 private:
+    /// Bullet's convertJoint: a joint's rows from its getInfo2, made ready to solve.
+    void ConvertJoint(btSolverConstraint* rows, btTypedConstraint* joint, int numRows, int bodyA,
+                      int bodyB, const btContactSolverInfo& info);
+
     // A drive that acts this step, with its two solver bodies.
     struct ActiveDrive {
         btTypedConstraint* drive;

@@ -27,6 +27,13 @@ inline __m128 Mul(const btMatrix3x3& m, __m128 v) {
     _MM_TRANSPOSE4_PS(x, y, z, w);
     return _mm_add_ps(_mm_add_ps(x, y), z);
 }
+/// Four dot products side by side (a.b, c.d, e.f, g.h), each summed
+/// (x + y) + z as btVector3::dot does.
+inline __m128 Dots(__m128 a, __m128 b, __m128 c, __m128 d, __m128 e, __m128 f, __m128 g, __m128 h) {
+    __m128 x = _mm_mul_ps(a, b), y = _mm_mul_ps(c, d), z = _mm_mul_ps(e, f), w = _mm_mul_ps(g, h);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    return _mm_add_ps(_mm_add_ps(x, y), z);
+}
 /// v.dot(v) as btVector3::length2 adds it.
 inline float Length2(__m128 v) {
     alignas(16) float f[4];
