@@ -407,8 +407,16 @@ void PhysicsSystem::Flush() {
     jointsScratch_.swap(joints);
 }
 
+void PhysicsSystem::OnFixedStepBegin() {
+    if (detail::PhysicsSettings().autoSimulation && !awake_) awake_.emplace();
+}
+
 void PhysicsSystem::OnFixedStep(float dt) {
     if (detail::PhysicsSettings().autoSimulation) Simulate(dt);
+}
+
+void PhysicsSystem::OnFixedStepEnd() {
+    awake_.reset();
 }
 
 void PhysicsSystem::Simulate(float dt) {

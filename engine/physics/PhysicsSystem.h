@@ -10,12 +10,14 @@
 // Components find it through PhysicsSystem::Of(world), which adds it to a
 // world that has none.
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/IdTable.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsThreads.h"
 
 namespace zk {
 
@@ -32,7 +34,9 @@ public:
     static PhysicsSystem* Of(World* world);
 
     physics::PhysicsScene& scene() { return scene_; }
+    void OnFixedStepBegin() override;
     void OnFixedStep(float dt) override;
+    void OnFixedStepEnd() override;
     /// Sync, one step of dt seconds, write-back and messages.
     void Simulate(float dt);
     /// Builds what is pending (before queries and steps).
@@ -82,6 +86,11 @@ private:
     struct DispatchScratch;
     std::vector<std::unique_ptr<DispatchScratch>> scratch_;
     size_t dispatchDepth_ = 0;
+    // The physics workers, held awake from the start of a fixed step (before
+    // the components' FixedUpdate) to its end: they are spinning when the
+    // step's first parallel loop comes, and a frame's next step takes them
+    // over before they sleep.
+    std::optional<physics::PhysicsThreads::Awake> awake_;
 };
 
 }  // namespace zk

@@ -17,6 +17,11 @@ namespace {
 // spinning worker takes a core from the renderer (a software rasteriser
 // runs a thread per core), so the spin is short and reads the clock seldom.
 constexpr auto kSpin = std::chrono::microseconds(50);
+// How long a held worker spins without giving its core away: longer than
+// the serial stretches between a step's loops and between the steps of a
+// frame (a few hundred microseconds), so it is on its core when the next
+// loop comes; past it, the holder is doing something else for a while.
+constexpr auto kHeldSpin = std::chrono::microseconds(1000);
 constexpr int kPausesPerClockRead = 32;
 // Bullet passes a grain of 1 only where each item is heavy (an island to
 // solve); its per-body loops pass 50 bodies a chunk, and a handful of those
@@ -82,20 +87,22 @@ void WorkerPool::WorkerLoop() {
     // may first run after one, or after the destructor's last wake.
     unsigned seen = 0;
     for (;;) {
-        auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        const auto spinStart = std::chrono::steady_clock::now();
+        const auto spinUntil = spinStart + kSpin, yieldAfter = spinStart + kHeldSpin;
         int pauses = 0;
         while (generation_.load(std::memory_order_acquire) == seen && !quit_.load()) {
             if (++pauses % kPausesPerClockRead != 0) {
                 ZK_CPU_RELAX();
                 continue;
             }
+            const auto now = std::chrono::steady_clock::now();
             if (held_.load(std::memory_order_relaxed)) {
-                // Awake for a step, but a busy machine's other threads get
-                // the core when they are waiting for one.
-                std::this_thread::yield();
+                // Held but idle for long: a busy machine's other threads
+                // get the core when they are waiting for one.
+                if (now >= yieldAfter) std::this_thread::yield();
                 continue;
             }
-            if (std::chrono::steady_clock::now() < spinUntil) continue;
+            if (now < spinUntil) continue;
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return generation_.load() != seen || quit_.load(); });
         }
@@ -108,11 +115,12 @@ void WorkerPool::WorkerLoop() {
 }
 
 void WorkerPool::Hold(bool on) {
-    if (threads_ == 1 || held_.load() == on) return;
+    if (threads_ == 1) return;
     if (!on) {
-        held_.store(false);
+        if (holds_ > 0 && --holds_ == 0) held_.store(false);
         return;
     }
+    if (holds_++ > 0) return;
     {
         // A new generation with no job: sleeping workers wake and spin.
         std::lock_guard<std::mutex> lock(mutex_);

@@ -4,11 +4,14 @@
 // spin briefly after a loop (the next one of the same step follows within
 // microseconds), then sleep until woken.
 //
-// A step holds the workers awake (Hold) from its start: waking a sleeping
-// worker is a system call, and on a busy machine the woken thread (or the
-// caller, inside the call) waits for a core for a few hundred microseconds,
-// longer than the loop it was woken for. Woken at the start of the step,
-// they are spinning by the time the islands are solved.
+// Steps hold the workers awake (Hold) from their start: waking a sleeping
+// worker is a system call, and the woken thread takes tens of microseconds
+// to run (hundreds on a busy machine), longer than the loop it was woken
+// for. Held, they spin on the CPU and take a loop's chunks at once. A held
+// worker does not yield its core while the holder keeps it busy (a yield
+// on a shared machine hands the core to another process for a time slice,
+// and the next loop runs without that worker); only after kHeldSpin with no
+// work does it start yielding.
 //
 // Chunks are grainSize long whatever the thread count, and parallelSum adds
 // the chunks' sums in chunk order, so results never depend on the threads.
@@ -37,7 +40,8 @@ public:
     void setNumThreads(int) override {}
     void parallelFor(int begin, int end, int grain, const btIParallelForBody& body) override;
     /// While held, idle workers spin instead of sleeping; holding wakes them.
-    /// From the thread that runs the loops.
+    /// Holds nest: the workers stay held until every Hold(true) has had its
+    /// Hold(false). From the thread that runs the loops.
     void Hold(bool on);
     btScalar parallelSum(int begin, int end, int grain, const btIParallelSumBody& body) override;
 
@@ -63,6 +67,7 @@ private:
     std::atomic<int> inside_{0};           // workers currently reading job_
     std::atomic<bool> quit_{false};
     std::atomic<bool> held_{false};
+    int holds_ = 0;  // nesting of Hold, on the loops' thread
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<btScalar> sums_;

@@ -35,10 +35,11 @@ TEST(WorkerPool, EveryIndexOnceAndSumsIndependentOfThreads) {
     // Per-body loops (grain 50), islands (grain 1), a loop shorter than a chunk.
     const Loop loops[] = {{0, 150, 50}, {0, 2000, 50}, {3, 40, 1}, {0, 7, 50}, {10, 11, 1}};
     WorkerPool one(1), four(4);
-    // Held awake (as during a step), light loops are shared out too.
+    // Held awake (as during a step), light loops are shared out too. Holds
+    // nest (a fixed step holds the pool, and so does the scene's step in it).
     for (bool held : {false, true})
         for (const Loop& l : loops) {
-            four.Hold(held);
+            if (held) four.Hold(true);
             for (WorkerPool* pool : {&one, &four}) {
                 std::vector<std::atomic<int>> hits(size_t(l.end));
                 Visit visit;
@@ -55,6 +56,7 @@ TEST(WorkerPool, EveryIndexOnceAndSumsIndependentOfThreads) {
                       four.parallelSum(l.begin, l.end, l.grain, sines))
                 << "[" << l.begin << ", " << l.end << ") grain " << l.grain;
         }
+    for (size_t i = 0; i < std::size(loops); ++i) four.Hold(false);
 }
 
 }  // namespace
