@@ -27,6 +27,7 @@
 #include "engine/physics/RopeLimit.h"
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/SmallCompoundAlgorithm.h"
+#include "engine/physics/ZkDispatcher.h"
 
 namespace zk::physics {
 
@@ -325,17 +326,6 @@ protected:
 
 private:
     const std::vector<BodyRecord>& bodies_;
-};
-
-// The dispatcher's list of manifolds starts with room for a fight.
-class ZkDispatcher : public btCollisionDispatcher {
-public:
-    explicit ZkDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-        m_manifoldsPtr.reserve(kManifoldsReserved);
-    }
-
-private:
-    static constexpr int kManifoldsReserved = 1024;
 };
 
 // One solver per thread that may solve an island at a time (the pool owns them).

@@ -1,8 +1,12 @@
-// A scene steps to the same bits on one thread and on four. Fast
-// (continuous) bodies are the hard case: their swept integration reads the
-// poses of bodies integrated before them, and their predictive contacts go
-// into shared lists, so any of that done side by side would follow the
-// threads' timing.
+// A scene steps to the same bits on one thread and on four. Each case is a
+// part of the step that runs side by side and whose result would follow the
+// threads' timing if its shared lists were filled in the order the threads
+// happen to finish:
+// - fast (continuous) bodies: their swept integration reads the poses of
+//   bodies integrated before them, and their predictive contacts go into
+//   shared lists;
+// - the narrow phase: manifolds made and released by hundreds of pairs in
+//   one loop, whose list order is the order the solver takes contacts in.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,12 +25,52 @@ struct Pose {
     Quaternion rotation;
 };
 
+struct Outcome {
+    std::vector<Pose> poses;
+    int enters = 0, exits = 0;  // contact events over the run
+};
+
+using Build = std::vector<BodyId> (*)(TestScene&);
+
+Outcome Step(int threads, Build build, int steps) {
+    PhysicsThreads::SetCount(threads);
+    Outcome run;
+    {
+        TestScene t;
+        const std::vector<BodyId> bodies = build(t);
+        for (int step = 0; step < steps; ++step) {
+            t.scene.Step(kStep);
+            for (const ContactEvent& e : t.scene.contactEvents()) {
+                run.enters += e.phase == ContactPhase::Enter;
+                run.exits += e.phase == ContactPhase::Exit;
+            }
+        }
+        for (BodyId b : bodies) run.poses.push_back({t.scene.Position(b), t.scene.Rotation(b)});
+    }
+    PhysicsThreads::SetCount(1);
+    return run;
+}
+
+void ExpectSameBits(const Outcome& one, const Outcome& four) {
+    ASSERT_EQ(one.poses.size(), four.poses.size());
+    for (size_t i = 0; i < one.poses.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "body " << i);
+        const Pose &a = one.poses[i], &b = four.poses[i];
+        EXPECT_EQ(a.position.x, b.position.x);
+        EXPECT_EQ(a.position.y, b.position.y);
+        EXPECT_EQ(a.position.z, b.position.z);
+        EXPECT_EQ(a.rotation.x, b.rotation.x);
+        EXPECT_EQ(a.rotation.y, b.rotation.y);
+        EXPECT_EQ(a.rotation.w, b.rotation.w);
+    }
+    EXPECT_EQ(one.enters, four.enters);
+    EXPECT_EQ(one.exits, four.exits);
+}
+
 // A crowd of small blocks and spheres thrown fast at a floor, a wall and
 // each other: the swept integration and its predictive contacts run every
 // step for dozens of bodies, more than one chunk of Bullet's per-body loops.
-std::vector<Pose> Throw(int threads) {
-    PhysicsThreads::SetCount(threads);
-    TestScene t;
+std::vector<BodyId> Throw(TestScene& t) {
     t.Box({0, -0.5f, 0}, {20, 1, 20}, 0, BodyKind::Static);
     t.Box({0, 1, -2}, {20, 2, 0.2f}, 0, BodyKind::Static);
     std::vector<BodyId> bodies;
@@ -41,29 +85,45 @@ std::vector<Pose> Throw(int threads) {
         t.scene.SetAngularVelocity(b, {float(i % 7), 3, 0});
         bodies.push_back(b);
     }
-    for (int step = 0; step < 120; ++step) t.scene.Step(kStep);
-    std::vector<Pose> poses;
-    for (BodyId b : bodies) poses.push_back({t.scene.Position(b), t.scene.Rotation(b)});
-    PhysicsThreads::SetCount(1);
-    return poses;
+    return bodies;
 }
 
 TEST(PhysicsThreads, FastBodiesStepTheSameOnOneAndFourThreads) {
-    const std::vector<Pose> one = Throw(1);
-    const std::vector<Pose> four = Throw(4);
-    ASSERT_EQ(one.size(), four.size());
+    const Outcome one = Step(1, Throw, 120);
+    const Outcome four = Step(4, Throw, 120);
+    ExpectSameBits(one, four);
     int moved = 0;
-    for (size_t i = 0; i < one.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "body " << i);
-        EXPECT_EQ(one[i].position.x, four[i].position.x);
-        EXPECT_EQ(one[i].position.y, four[i].position.y);
-        EXPECT_EQ(one[i].position.z, four[i].position.z);
-        EXPECT_EQ(one[i].rotation.x, four[i].rotation.x);
-        EXPECT_EQ(one[i].rotation.w, four[i].rotation.w);
-        if (one[i].position.z < 0) ++moved;
-    }
+    for (const Pose& p : one.poses) moved += p.position.z < 0;
     // The throw reached the wall's side: the scene did what it is for.
     EXPECT_GT(moved, 60);
+}
+
+// Boxes and spheres dropped as a loose, tumbling heap: on landing and while
+// the heap spreads, pairs all over it make and drop manifolds in the same
+// steps, many chunks of the narrow phase's loop apart.
+std::vector<BodyId> Heap(TestScene& t) {
+    t.Ground();
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 160; ++i) {
+        const float x = float(i % 4) * 0.22f + float(i / 40) * 0.05f;
+        const float z = float((i / 4) % 4) * 0.22f;
+        const float y = 0.2f + float(i / 16) * 0.25f;
+        const Quaternion tilt = Quaternion::Euler(float(i * 37 % 90), float(i * 53 % 180), 0);
+        BodyId b = i % 3 ? t.Box({x, y, z}, {0.18f, 0.1f, 0.14f}, 1, BodyKind::Dynamic, tilt)
+                         : t.Sphere({x, y, z}, 0.09f, 1);
+        t.scene.SetAngularVelocity(b, {float(i % 5) - 2.0f, 0, float(i % 3) - 1.0f});
+        bodies.push_back(b);
+    }
+    return bodies;
+}
+
+TEST(PhysicsThreads, ContactsComingAndGoingStepTheSameOnOneAndFourThreads) {
+    const Outcome one = Step(1, Heap, 300);
+    const Outcome four = Step(4, Heap, 300);
+    ExpectSameBits(one, four);
+    // Contacts did come and go all over the heap.
+    EXPECT_GT(one.enters, 300);
+    EXPECT_GT(one.exits, 100);
 }
 
 #ifdef __linux__
