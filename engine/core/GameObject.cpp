@@ -89,6 +89,7 @@ void GameObject::SetParentInternal(GameObject* newParent, int siblingIndex) {
     to.insert(to.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
     if (newParent != parent_) {
         parent_ = newParent;
+        ++reparents_;
         RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
     }
 }

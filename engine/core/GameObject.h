@@ -2,6 +2,7 @@
 // A node of the scene: a name, tag and layer, an own active flag, a
 // Transform, ordered children and components. Objects either live in a World
 // (and receive lifecycle calls) or outside any world, as asset templates.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,6 +40,9 @@ public:
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
+    /// Moves on whenever an object anywhere changes parent: what a cache of
+    /// tree shapes (which root is above what) checks before it is trusted.
+    static std::uint64_t ReparentCount() { return reparents_; }
     std::span<const std::unique_ptr<GameObject>> children() const { return children_; }
     /// Room for `extra` more children than it has, for an object that takes
     /// children during play (a limb its splatter), where growing the list
@@ -124,6 +128,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t reparents_ = 0;
 };
 
 }  // namespace zk

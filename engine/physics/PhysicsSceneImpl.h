@@ -283,35 +283,82 @@ public:
         im->setMinimumSolverBatchSize(m_solverInfo.m_minimumSolverBatchSize);
         m_islandManager = im;
         m_predictiveManifolds.reserve(256);  // fast bodies' swept contacts
+        swept_.resize(512);
+        boxes_.resize(2 * 1024);
     }
 
 protected:
-    void integrateTransforms(btScalar h) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            const int slot = body->getUserIndex();
-            if (slot < 0 || size_t(slot) >= bodies_.size() || body->isStaticOrKinematicObject())
-                continue;
-            const BodyRecord* rec = &bodies_[size_t(slot)];
-            if (!rec->alive || rec->rb.get() != body) continue;
-            btVector3 v = body->getLinearVelocity();
-            btVector3 w = body->getAngularVelocity();
-            v *= 1 / (1 + h * rec->drag);
-            w *= 1 / (1 + h * rec->angularDrag);
-            btScalar speed = v.length();
-            if (speed > rec->maxLinear) v *= rec->maxLinear / speed;
-            btScalar spin = w.length();
-            if (spin > rec->maxAngular) w *= rec->maxAngular / spin;
-            body->setLinearVelocity(v);
-            body->setAngularVelocity(w);
+    // Bounding boxes, worked out side by side (each object on its own), then
+    // handed to the broadphase in object order, as Bullet's loop does (its
+    // tree is shared).
+    void updateAabbs() override {
+        const int n = m_collisionObjects.size();
+        if (boxes_.size() < 2 * n) boxes_.resize(2 * 2 * n);
+        struct Boxes : btIParallelForBody {
+            ZkDynamicsWorld* world;
+            void forLoop(int begin, int end) const override {
+                for (int i = begin; i < end; ++i) world->Box(i);
+            }
+        } boxes;
+        boxes.world = this;
+        btParallelFor(0, n, kObjectsPerChunk, boxes);
+        for (int i = 0; i < n; ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            const btVector3& lo = boxes_[2 * i];
+            const btVector3& hi = boxes_[2 * i + 1];
+            // Moving objects should be moderately sized (Bullet's check).
+            if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+                m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+            else
+                o->setActivationState(DISABLE_SIMULATION);
         }
-        btDiscreteDynamicsWorld::integrateTransforms(h);
     }
-    // A fast body's predictive contacts and its swept integration read the
-    // other bodies' poses (integrated or not yet) and add manifolds to shared
-    // lists, so side by side their results would follow the threads' timing.
-    // Both run on the calling thread in body order, as on one thread; the
-    // motion prediction (each body on its own) stays parallel.
+    // Integration, side by side where the one-thread order allows it. A body
+    // whose motion in this step passes its swept-test threshold (a fast
+    // body) is swept against the others' poses, integrated or not yet, so it
+    // is integrated alone and in body order; the runs of other bodies between
+    // fast ones are integrated side by side, each body on its own, exactly
+    // as Bullet's loop would (it is Bullet's loop, run on each chunk). The
+    // damping and speed clamps come first, each body on its own too.
+    // Bullet's speculative contact restitution, the rest of its
+    // integrateTransforms, stays off (its default).
+    void integrateTransforms(btScalar h) override {
+        const int n = m_nonStaticRigidBodies.size();
+        if (n == 0) return;
+        if (swept_.size() < size_t(n)) swept_.resize(2 * size_t(n));
+        struct Clamp : btIParallelForBody {
+            ZkDynamicsWorld* world;
+            btScalar h;
+            void forLoop(int begin, int end) const override {
+                for (int i = begin; i < end; ++i) world->ClampAndMark(i, h);
+            }
+        } clamp;
+        clamp.world = this;
+        clamp.h = h;
+        btParallelFor(0, n, kBodiesPerChunk, clamp);
+        struct Integrate : btIParallelForBody {
+            ZkDynamicsWorld* world;
+            btScalar h;
+            void forLoop(int begin, int end) const override {
+                world->integrateTransformsInternal(&world->m_nonStaticRigidBodies[begin],
+                                                   end - begin, h);
+            }
+        } integrate;
+        integrate.world = this;
+        integrate.h = h;
+        int run = 0;  // first body of the current run of ordinary bodies
+        for (int i = 0; i <= n; ++i) {
+            if (i < n && !swept_[size_t(i)]) continue;
+            if (run < i) btParallelFor(run, i, kBodiesPerChunk, integrate);
+            if (i < n) integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, h);
+            run = i + 1;
+        }
+    }
+    // A fast body's predictive contacts read the other bodies' poses and add
+    // manifolds to shared lists, so they are made on the calling thread in
+    // body order, as on one thread. The other bodies only have their hit
+    // fraction reset (Bullet's loop also predicts their motion, unused).
     // Bullet's own release of last step's swept contacts clears the list,
     // which frees it, so every step with a fast body allocated it anew: the
     // same release here, keeping the room.
@@ -319,13 +366,81 @@ protected:
         for (int i = 0; i < m_predictiveManifolds.size(); ++i)
             m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
         m_predictiveManifolds.resize(0);
-        if (m_nonStaticRigidBodies.size() > 0)
-            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
-                                             m_nonStaticRigidBodies.size(), h);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (Swept(*body, h))
+                createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, h);
+            else
+                body->setHitFraction(1);
+        }
     }
 
 private:
+    static constexpr int kBodiesPerChunk = 32;
+
+    static constexpr int kObjectsPerChunk = 32;
+
+    // Object i's box, as Bullet's updateSingleAabb works it out: the shape's
+    // box grown by the contact threshold, and for a moving body the union
+    // with its box at the predicted pose.
+    void Box(int i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) return;
+        btVector3& lo = boxes_[2 * i];
+        btVector3& hi = boxes_[2 * i + 1];
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        lo -= threshold;
+        hi += threshold;
+        if (getDispatchInfo().m_useContinuous &&
+            o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+            !o->isStaticOrKinematicObject()) {
+            btVector3 lo2, hi2;
+            o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), lo2, hi2);
+            lo2 -= threshold;
+            hi2 += threshold;
+            lo.setMin(lo2);
+            hi.setMax(hi2);
+        }
+    }
+    // Whether Bullet's loops sweep this body's motion this step (its test,
+    // on the body alone).
+    bool Swept(btRigidBody& body, btScalar h) const {
+        if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
+        const btScalar threshold = body.getCcdSquareMotionThreshold();
+        if (!getDispatchInfo().m_useContinuous || threshold == 0) return false;
+        btTransform predicted;
+        body.predictIntegratedTransform(h, predicted);
+        const btScalar motion =
+            (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+        return threshold < motion && body.getCollisionShape()->isConvex();
+    }
+    // Damping and the speed clamps of body i, then whether its motion is swept.
+    void ClampAndMark(int i, btScalar h) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const int slot = body->getUserIndex();
+        if (slot >= 0 && size_t(slot) < bodies_.size() && !body->isStaticOrKinematicObject()) {
+            const BodyRecord& rec = bodies_[size_t(slot)];
+            if (rec.alive && rec.rb.get() == body) {
+                btVector3 v = body->getLinearVelocity();
+                btVector3 w = body->getAngularVelocity();
+                v *= 1 / (1 + h * rec.drag);
+                w *= 1 / (1 + h * rec.angularDrag);
+                btScalar speed = v.length();
+                if (speed > rec.maxLinear) v *= rec.maxLinear / speed;
+                btScalar spin = w.length();
+                if (spin > rec.maxAngular) w *= rec.maxAngular / spin;
+                body->setLinearVelocity(v);
+                body->setAngularVelocity(w);
+            }
+        }
+        swept_[size_t(i)] = Swept(*body, h);
+    }
+
     const std::vector<BodyRecord>& bodies_;
+    std::vector<char> swept_;                // per non-static body, this step
+    btAlignedObjectArray<btVector3> boxes_;  // per object: low and high corner
 };
 
 // One solver per thread that may solve an island at a time (the pool owns them).

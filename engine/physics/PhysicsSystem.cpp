@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -69,6 +70,19 @@ struct PhysicsSystem::DispatchScratch {
 
 PhysicsSystem::PhysicsSystem() {
     ApplySettings();
+    bodies_.reserve(kBodiesReserved);
+    ReserveGroups();
+}
+
+void PhysicsSystem::ReserveGroups() {
+    // As many as bodies_ has room for, so grouping never allocates in a step
+    // that did not grow the body list itself.
+    const size_t n = bodies_.capacity();
+    roots_.Reserve(n);
+    rootOfBody_.reserve(n);
+    rootStart_.reserve(n + 1);
+    fill_.reserve(n + 1);
+    byRoot_.reserve(n);
 }
 PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody* rb : bodies_) rb->system_ = nullptr;
@@ -105,7 +119,9 @@ void PhysicsSystem::ApplySettings() {
 
 void PhysicsSystem::Add(Rigidbody& rb) {
     if (Contains(bodies_, &rb)) return;
+    const size_t room = bodies_.capacity();
     bodies_.push_back(&rb);
+    if (bodies_.capacity() != room) ReserveGroups();
     rb.dirty_ = true;
     pending_ = orderDirty_ = true;
     // Colliders below it that were static, or part of an ancestor's body,
@@ -119,6 +135,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
 
 void PhysicsSystem::Remove(Rigidbody& rb) {
     if (!Contains(bodies_, &rb)) return;
+    groupsDirty_ = true;
     // Taken out while in use: Add below may come back here for another body.
     std::vector<Collider*> owned;
     owned.swap(ownedScratch_);
@@ -432,6 +449,7 @@ void PhysicsSystem::Simulate(float dt) {
             bodies_[j] = rb;
         }
         orderDirty_ = false;
+        groupsDirty_ = true;
     }
     // Poses changed by anyone but physics teleport the body.
     for (Rigidbody* rb : bodies_) {
@@ -464,24 +482,59 @@ void PhysicsSystem::Simulate(float dt) {
     scene_.Step(dt);
 
     // Parents first: a child bone's world pose is written after its parent
-    // moved, so it lands where it was simulated.
-    for (Rigidbody* rb : bodies_) {
-        if (rb->body_ == kInvalidId) continue;
-        Vector3 p = scene_.Position(rb->body_);
-        Quaternion q = scene_.Rotation(rb->body_);
-        Transform& t = rb->transform();
-        // A kinematic body is written back only when something moved it in
-        // the scene (MovePosition); its own teleport reads back a pose that
-        // differs in the last bits (the centre-of-mass round trip), and
-        // writing that would undo a parent carrying it.
-        if (rb->isKinematic_ && (p - rb->syncedPosition_).sqrMagnitude() < 1e-10f &&
-            std::fabs(Quaternion::Dot(q, rb->syncedRotation_)) > 1 - 1e-7f)
-            continue;
-        t.SetPositionAndRotation(p, q);
-        rb->syncedPosition_ = t.position();
-        rb->syncedRotation_ = t.rotation();
-    }
+    // moved, so it lands where it was simulated. Bodies under different root
+    // objects share no transform, so each root's bodies are written in that
+    // order on one thread, and the roots side by side.
+    GroupByRoot();
+    physics::PhysicsThreads::For(int(rootStart_.size()) - 1, 1, [this](int begin, int end) {
+        for (int root = begin; root < end; ++root)
+            for (size_t i = rootStart_[size_t(root)]; i < rootStart_[size_t(root) + 1]; ++i)
+                WriteBack(*byRoot_[i]);
+    });
     Dispatch();
+}
+
+void PhysicsSystem::GroupByRoot() {
+    if (!groupsDirty_ && reparentsSeen_ == GameObject::ReparentCount()) return;
+    groupsDirty_ = false;
+    reparentsSeen_ = GameObject::ReparentCount();
+    roots_.Clear();
+    rootOfBody_.resize(bodies_.size());
+    rootStart_.assign(1, 0);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Transform* top = &bodies_[i]->transform();
+        while (const Transform* up = top->parent()) top = up;
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(top));
+        const int next = int(rootStart_.size()) - 1;
+        auto [root, added] = roots_.TryEmplace(key, next);
+        if (added) rootStart_.push_back(0);
+        rootOfBody_[i] = *root;
+        ++rootStart_[size_t(*root) + 1];
+    }
+    // Counts to starts, then each root's bodies in the list's order.
+    for (size_t r = 1; r < rootStart_.size(); ++r) rootStart_[r] += rootStart_[r - 1];
+    byRoot_.resize(rootStart_.back());
+    fill_.assign(rootStart_.begin(), rootStart_.end() - 1);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        byRoot_[fill_[size_t(rootOfBody_[i])]++] = bodies_[i];
+}
+
+void PhysicsSystem::WriteBack(Rigidbody& body) {
+    Rigidbody* rb = &body;
+    if (rb->body_ == kInvalidId) return;
+    Vector3 p = scene_.Position(rb->body_);
+    Quaternion q = scene_.Rotation(rb->body_);
+    Transform& t = rb->transform();
+    // A kinematic body is written back only when something moved it in
+    // the scene (MovePosition); its own teleport reads back a pose that
+    // differs in the last bits (the centre-of-mass round trip), and
+    // writing that would undo a parent carrying it.
+    if (rb->isKinematic_ && (p - rb->syncedPosition_).sqrMagnitude() < 1e-10f &&
+        std::fabs(Quaternion::Dot(q, rb->syncedRotation_)) > 1 - 1e-7f)
+        return;
+    t.SetPositionAndRotation(p, q);
+    rb->syncedPosition_ = t.position();
+    rb->syncedRotation_ = t.rotation();
 }
 
 void PhysicsSystem::Dispatch() {

@@ -16,6 +16,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/IdTable.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsThreads.h"
 
@@ -66,6 +67,14 @@ private:
     void BuildStatic(Collider& c);
     void BuildJoint(Joint& j);
     void ApplySettings();
+    /// byRoot_: the bodies grouped by the root object above them, each group
+    /// in the list's order (parents first); rootStart_[r] is where root r's
+    /// bodies begin, with one entry past the last root. Kept until a body
+    /// joins or leaves, or an object anywhere changes parent.
+    void GroupByRoot();
+    void ReserveGroups();
+    /// A body's simulated pose into its transform.
+    void WriteBack(Rigidbody& rb);
     void Dispatch();
 
     physics::PhysicsScene scene_;
@@ -79,6 +88,14 @@ private:
     std::vector<Rigidbody*> bodiesScratch_;
     std::vector<Collider*> staticsScratch_, ownedScratch_;
     std::vector<Joint*> jointsScratch_;
+    static constexpr size_t kBodiesReserved = 1024;
+    // GroupByRoot's, kept between steps (a steady step allocates nothing).
+    physics::PairTable<int> roots_;  // root transform -> its index
+    std::vector<int> rootOfBody_;    // per bodies_ entry
+    bool groupsDirty_ = true;
+    std::uint64_t reparentsSeen_ = 0;
+    std::vector<size_t> rootStart_, fill_;
+    std::vector<Rigidbody*> byRoot_;
     bool orderDirty_ = false;
     bool pending_ = false;
     int settingsVersion_ = -1;

@@ -34,6 +34,22 @@ int PhysicsThreads::count() {
     return Pool()->getNumThreads();
 }
 
+void PhysicsThreads::ForRanges(int count, int grain, void (*run)(const void*, int, int),
+                               const void* body) {
+    struct Ranges : btIParallelForBody {
+        void (*run)(const void*, int, int);
+        const void* body;
+        void forLoop(int begin, int end) const override { run(body, begin, end); }
+    } ranges;
+    ranges.run = run;
+    ranges.body = body;
+    if (WorkerPool* pool = Pool().get())
+        pool->parallelFor(0, count, grain, ranges);
+    else
+        for (int begin = 0; begin < count; begin += grain)
+            ranges.forLoop(begin, std::min(count, begin + grain));
+}
+
 PhysicsThreads::Awake::Awake() {
     if (WorkerPool* pool = Pool().get()) pool->Hold(true);
 }

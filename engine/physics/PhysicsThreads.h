@@ -21,6 +21,20 @@ public:
 
     static constexpr int kMaxThreads = 16;
 
+    /// Calls body(begin, end) for consecutive ranges covering [0, count),
+    /// `grain` items each (the last may be shorter), side by side on the
+    /// threads, the caller among them; returns when all are done. The ranges
+    /// never depend on the thread count. From the thread that steps.
+    template <class Body>
+    static void For(int count, int grain, const Body& body) {
+        ForRanges(
+            count, grain,
+            [](const void* b, int begin, int end) { (*static_cast<const Body*>(b))(begin, end); },
+            &body);
+    }
+    static void ForRanges(int count, int grain, void (*run)(const void*, int, int),
+                          const void* body);
+
     /// Keeps the workers awake (spinning) while it lives: a step holds them
     /// from its start, so its parallel loops do not wait for threads to wake.
     class Awake {
