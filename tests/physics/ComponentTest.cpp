@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsThreads.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -122,6 +123,56 @@ TEST_F(PhysicsComponents, NestedBodiesWriteBackParentsFirst) {
     EXPECT_NEAR(head->transform().position().y - hips->transform().position().y, 0.5f, 0.01f);
     EXPECT_NEAR(Vector3::Distance(head->transform().position(), headBody->position()), 0, 1e-5f);
     EXPECT_NEAR(neck->transform().position().y, hips->transform().position().y + 0.3f, 1e-4f);
+}
+
+// Ragdoll-like chains under eight root objects, written back root by root
+// side by side: every transform lands on its simulated pose, to the bit the
+// same on one thread and on four, also after a chain moves to another root.
+TEST_F(PhysicsComponents, ChainsUnderManyRootsWriteBackTheSameOnOneAndFourThreads) {
+    auto run = [this](int threads) {
+        physics::PhysicsThreads::SetCount(threads);
+        World w;
+        w.MakeActive();
+        std::vector<GameObject*> roots, bodies;
+        for (int r = 0; r < 8; ++r) {
+            GameObject* root = w.CreateGameObject("Root");
+            root->transform().SetPosition({float(r) * 1.5f, 0, 0});
+            roots.push_back(root);
+            Transform* parent = &root->transform();
+            for (int link = 0; link < 4; ++link) {
+                // body, plain, body, plain...: nested bones with a plain joint between.
+                GameObject* go = w.CreateGameObject("Link", parent);
+                go->transform().SetLocalPosition({0.1f, link == 0 ? 1.0f : 0.25f, 0});
+                if (link % 2 == 0) {
+                    go->AddComponent<Rigidbody>()->SetAngularVelocity({float(r), 1, 0});
+                    go->AddComponent<SphereCollider>()->SetRadius(0.1f);
+                    bodies.push_back(go);
+                }
+                parent = &go->transform();
+            }
+        }
+        for (int i = 0; i < 100; ++i) w.FixedStep(0.005f);
+        // The first chain moves to the last root (same depth, parents first).
+        bodies[0]->transform().SetParent(&roots.back()->transform());
+        for (int i = 0; i < 100; ++i) w.FixedStep(0.005f);
+        std::vector<Vector3> poses;
+        for (GameObject* go : bodies) {
+            const Vector3 p = go->transform().position();
+            EXPECT_NEAR(Vector3::Distance(p, go->GetComponent<Rigidbody>()->position()), 0, 1e-5f);
+            poses.push_back(p);
+        }
+        physics::PhysicsThreads::SetCount(1);
+        world.MakeActive();
+        return poses;
+    };
+    const std::vector<Vector3> one = run(1), four = run(4);
+    ASSERT_EQ(one.size(), four.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].x, four[i].x) << "body " << i;
+        EXPECT_EQ(one[i].y, four[i].y) << "body " << i;
+        EXPECT_EQ(one[i].z, four[i].z) << "body " << i;
+    }
+    EXPECT_LT(one[2].y, 0.5f) << "the chains fell";
 }
 
 TEST_F(PhysicsComponents, KinematicChildIsCarriedByAFallingParent) {

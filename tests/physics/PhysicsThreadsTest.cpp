@@ -88,6 +88,23 @@ std::vector<BodyId> Throw(TestScene& t) {
     return bodies;
 }
 
+// Two rows of fast spheres fired head-on, lane by lane, the rows far apart
+// in body order: each sphere's swept integration meets one of the other row,
+// integrated before it or not yet.
+std::vector<BodyId> HeadOn(TestScene& t) {
+    std::vector<BodyId> bodies;
+    for (int row = 0; row < 2; ++row)
+        for (int lane = 0; lane < 60; ++lane) {
+            const float side = row == 0 ? 1.0f : -1.0f;
+            BodyId b =
+                t.Sphere({float(lane) * 0.3f, 2, side * (1 + float(lane % 7) * 0.01f)}, 0.05f, 1);
+            t.scene.SetContinuous(b, true);
+            t.scene.SetLinearVelocity(b, {0, 0, -side * 30});
+            bodies.push_back(b);
+        }
+    return bodies;
+}
+
 TEST(PhysicsThreads, FastBodiesStepTheSameOnOneAndFourThreads) {
     const Outcome one = Step(1, Throw, 120);
     const Outcome four = Step(4, Throw, 120);
@@ -96,6 +113,11 @@ TEST(PhysicsThreads, FastBodiesStepTheSameOnOneAndFourThreads) {
     for (const Pose& p : one.poses) moved += p.position.z < 0;
     // The throw reached the wall's side: the scene did what it is for.
     EXPECT_GT(moved, 60);
+
+    const Outcome oneHeadOn = Step(1, HeadOn, 40);
+    const Outcome fourHeadOn = Step(4, HeadOn, 40);
+    ExpectSameBits(oneHeadOn, fourHeadOn);
+    EXPECT_GT(oneHeadOn.enters, 40) << "the rows met";
 }
 
 // Boxes and spheres dropped as a loose, tumbling heap: on landing and while
