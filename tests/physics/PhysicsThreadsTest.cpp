@@ -67,6 +67,13 @@ void ExpectSameBits(const Outcome& one, const Outcome& four) {
     EXPECT_EQ(one.exits, four.exits);
 }
 
+// The run on one thread, once it has matched the run on four.
+Outcome SameOnOneAndFourThreads(Build build, int steps) {
+    const Outcome one = Step(1, build, steps);
+    ExpectSameBits(one, Step(4, build, steps));
+    return one;
+}
+
 // A crowd of small blocks and spheres thrown fast at a floor, a wall and
 // each other: the swept integration and its predictive contacts run every
 // step for dozens of bodies, more than one chunk of Bullet's per-body loops.
@@ -106,18 +113,13 @@ std::vector<BodyId> HeadOn(TestScene& t) {
 }
 
 TEST(PhysicsThreads, FastBodiesStepTheSameOnOneAndFourThreads) {
-    const Outcome one = Step(1, Throw, 120);
-    const Outcome four = Step(4, Throw, 120);
-    ExpectSameBits(one, four);
+    const Outcome one = SameOnOneAndFourThreads(Throw, 120);
     int moved = 0;
     for (const Pose& p : one.poses) moved += p.position.z < 0;
     // The throw reached the wall's side: the scene did what it is for.
     EXPECT_GT(moved, 60);
 
-    const Outcome oneHeadOn = Step(1, HeadOn, 40);
-    const Outcome fourHeadOn = Step(4, HeadOn, 40);
-    ExpectSameBits(oneHeadOn, fourHeadOn);
-    EXPECT_GT(oneHeadOn.enters, 40) << "the rows met";
+    EXPECT_GT(SameOnOneAndFourThreads(HeadOn, 40).enters, 40) << "the rows met";
 }
 
 // Boxes and spheres dropped as a loose, tumbling heap: on landing and while
@@ -140,9 +142,7 @@ std::vector<BodyId> Heap(TestScene& t) {
 }
 
 TEST(PhysicsThreads, ContactsComingAndGoingStepTheSameOnOneAndFourThreads) {
-    const Outcome one = Step(1, Heap, 300);
-    const Outcome four = Step(4, Heap, 300);
-    ExpectSameBits(one, four);
+    const Outcome one = SameOnOneAndFourThreads(Heap, 300);
     // Contacts did come and go all over the heap.
     EXPECT_GT(one.enters, 300);
     EXPECT_GT(one.exits, 100);
