@@ -1,9 +1,32 @@
 #!/usr/bin/env python3
 """A small static server for the browser build: the right types for .wasm and
-.data, and no caching, so a rebuilt game is what a reload gets."""
+.data, no caching (a rebuilt game is what a reload gets), and the game's big
+files gzip-encoded for a browser that takes them: the asset package shrinks
+about four times (its meshes are text), and on a phone over Wi-Fi the
+download is most of the start."""
 import argparse
 import functools
+import gzip
 import http.server
+import os
+import threading
+
+# Compressed bodies by path, for as long as the file is unchanged.
+_compressed = {}
+_compressed_lock = threading.Lock()
+
+
+def compressed_body(path):
+    stat = os.stat(path)
+    key = (stat.st_mtime_ns, stat.st_size)
+    with _compressed_lock:
+        cached = _compressed.get(path)
+        if cached and cached[0] == key:
+            return cached[1]
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        _compressed[path] = (key, body)
+        return body
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -13,10 +36,32 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".js": "text/javascript",
     }
+    compressible = (".data", ".wasm", ".js")
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (wants_gzip and path.endswith(self.compressible) and os.path.isfile(path)):
+            return super().send_head()
+        body = compressed_body(path)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self._gzip_body = body
+        return None
+
+    def do_GET(self):
+        self._gzip_body = None
+        super().do_GET()
+        if self._gzip_body is not None:
+            self.wfile.write(self._gzip_body)
 
     def log_message(self, fmt, *args):
         if self.server.verbose:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player on a
-phone would: the page draws, a touch drag walks the swordsman, the bot clears
+phone would: the download is compressed, the page draws, a touch drag walks the swordsman, the bot clears
 a level, a reload keeps the level reached, and nothing reaches the console as
 an error. Then the same input script runs headless in the browser and on the
 desktop, and their reports are compared; frame times of both are printed side
@@ -13,6 +13,7 @@ Each run has its own temporary folder (site links, browser profile, desktop
 data), and the server listens on a free loopback port.
 """
 import argparse
+import gzip
 import json
 import math
 import os
@@ -22,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -140,6 +142,26 @@ def start_server(site, root):
         time.sleep(0.05)
     proc.kill()
     raise Failure("the static server did not start")
+
+
+def compressed_download(base, root, args, results):
+    """The big files go out gzip-encoded to a browser that takes them, and
+    decode to exactly the built files."""
+    print("compressed download")
+    sent, built = 0, 0
+    for name in ("zarvik.data", "zarvik.wasm", "zarvik.js"):
+        request = urllib.request.Request(base + name, headers={"Accept-Encoding": "gzip"})
+        with urllib.request.urlopen(request, timeout=60) as response:
+            encoding = response.headers.get("Content-Encoding")
+            body = response.read()
+        with open(os.path.join(args.site, name), "rb") as f:
+            original = f.read()
+        check(encoding == "gzip", f"{name} is sent gzip-encoded (got {encoding})")
+        check(gzip.decompress(body) == original, f"{name} decodes to the built file")
+        sent += len(body)
+        built += len(original)
+    results["downloadBytes"] = {"sent": sent, "built": built}
+    check(sent < built / 2, f"the download is {sent / 1e6:.1f} MB for {built / 1e6:.1f} MB of files")
 
 
 def hold(browser, until, keep_moving, timeout=120):
@@ -317,7 +339,8 @@ def main():
     results = {}
     failures = []
     try:
-        for step in (play_in_browser, scripted_reports):
+        steps = (compressed_download, play_in_browser, scripted_reports)
+        for step in steps:
             try:
                 step(base, root, args, results)
             except Failure as e:
@@ -342,7 +365,7 @@ def main():
             with open(args.json, "w") as f:
                 json.dump(results, f, indent=1)
         shutil.rmtree(root, ignore_errors=True)
-    passed = 2 - len(failures)
+    passed = len(steps) - len(failures)
     print(f"{passed} passed, {len(failures)} failed")
     return 1 if failures else 0
 
