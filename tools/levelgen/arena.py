@@ -195,15 +195,32 @@ def floor(spec):
                         {"type": "MeshFilter", "mesh": "Builtin/Cube"},
                         {"type": "MeshRenderer", **flat,
                          "materials": ["Materials/Arena/%s_Floor" % name]}]},
-        {"name": "FloorEdge", "position": [0, -0.58, 4], "scale": [sx + 1.2, 1, sz + 1.2],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", **flat,
-                         "materials": ["Materials/Arena/%s_Edge" % name]}]},
+        # The rim: a band 0.6 m wide round the floor, its top 8 cm under the
+        # floor's.
+        _ring("FloorEdge", -0.58, (sx, sz), (sx + 1.2, sz + 1.2), "%s_Edge" % name, flat),
         # A wide field under the arena, so the view never ends in the sky's
         # lower half; no collider: nothing is meant to reach it.
-        {"name": "Ground", "position": [0, -1.7, 4], "scale": [240, 1, 240],
-         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
-                        {"type": "MeshRenderer", **flat,
-                         "materials": ["Materials/Arena/%s_Ground" % name]}]},
+        _ring("Ground", -1.7, (sx + 1.2, sz + 1.2), (240, 240), "%s_Ground" % name, flat),
         scenery(spec),
     ]
+
+
+def _ring(name, y, inner, outer, material, renderer):
+    """A slab 1 m thick centred at height y over the floor's centre, `outer`
+    wide, with the `inner` rectangle left out, as four boxes. The part a
+    whole slab had under the floor was never seen, but a software rasteriser
+    still paid for every one of its pixels behind the floor."""
+    (ix, iz), (ox, oz) = inner, outer
+    side_x = (ox - ix) / 2  # width of the east and west pieces
+    side_z = (oz - iz) / 2  # depth of the north and south pieces
+    pieces = [("North", 0, (iz + side_z) / 2, ox, side_z),
+              ("South", 0, -(iz + side_z) / 2, ox, side_z),
+              ("East", (ix + side_x) / 2, 0, side_x, iz),
+              ("West", -(ix + side_x) / 2, 0, side_x, iz)]
+    return {"name": name, "position": [0, y, 4], "children": [
+        {"name": name + part, "position": [round(x, 3), 0, round(z, 3)],
+         "scale": [round(w, 3), 1, round(d, 3)],
+         "components": [{"type": "MeshFilter", "mesh": "Builtin/Cube"},
+                        {"type": "MeshRenderer", **renderer,
+                         "materials": ["Materials/Arena/" + material]}]}
+        for part, x, z, w, d in pieces]}
