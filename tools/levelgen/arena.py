@@ -101,10 +101,12 @@ def materials(levels):
 
 
 def _box(name, pos, scale, material, mesh="Builtin/Cube", rot=None):
+    renderer = {"type": "MeshRenderer", "materials": ["Materials/Arena/" + material]}
+    if material in GLOWING:  # a flame or a lamp gives light; it casts no shadow
+        renderer["castShadows"] = False
     o = {"name": name, "position": [round(v, 3) for v in pos],
          "scale": [round(v, 3) for v in scale],
-         "components": [{"type": "MeshFilter", "mesh": mesh},
-                        {"type": "MeshRenderer", "materials": ["Materials/Arena/" + material]}]}
+         "components": [{"type": "MeshFilter", "mesh": mesh}, renderer]}
     if rot is not None:
         o["rotation"] = rot
     return o
