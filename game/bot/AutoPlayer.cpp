@@ -27,7 +27,9 @@
 #include "game/creatures/ZarvikOilDrum.h"
 #include "game/human/RagdollJoint.h"
 #include "game/human/ZarvikHumanSwing.h"
+#include "game/levels/Level_Ice_Block.h"
 #include "game/levels/ZarvikJumpFloor.h"
+#include "game/levels/ZarvikLevel_Ice_1.h"
 #include "game/ui/UiButton.h"
 #include "game/ui/ZarvikUi.h"
 
@@ -77,6 +79,7 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     gorillas_.clear();
     pads_.clear();
     stuckTime_ = detourTime_ = 0;
+    homeFloe_ = nullptr;
     standing_ = -1;
     idleTime_ = 0;
     tappingRetry_ = false;
@@ -95,6 +98,7 @@ void AutoPlayer::FindHazards(ZarvikLevel* level) {
     std::vector<ZarvikGorilla*> gorillas;
     level->gameObject().GetComponentsInChildren<ZarvikGorilla>(gorillas, true);
     for (ZarvikGorilla* g : gorillas) gorillas_.push_back(g);
+    lake_ = level->gameObject().GetComponentInChildren<ZarvikLevel_Ice_1>(true);
 }
 
 Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
@@ -301,6 +305,25 @@ void AutoPlayer::OnFrameBegin() {
         camForward = Registries::camera->mainCamera->transform().forward();
     camForward.y = 0;
     const bool close = best < swingAt;
+    // The lake: only the floe we started on carries us to the end (the
+    // others sink under a fighter as the water thins), so keep to it and let
+    // the enemies come; cut them as they reach it.
+    if (lake_) {
+        zk::RaycastHit under;
+        zk::Rigidbody* below =
+            zk::Physics::Raycast(from, Vector3(0, -1, 0), under, 3.0f) ? under.rigidbody : nullptr;
+        if (below && !below->gameObject().GetComponent<Level_Ice_Block>()) below = nullptr;
+        if (!homeFloe_) homeFloe_ = below;
+        if (homeFloe_ && !close) {
+            if (below == homeFloe_.get()) {
+                idleTime_ = 0;  // waiting is the plan here, not a lack of headway
+                Release();
+                return;
+            }
+            toTarget = homeFloe_->position() - from;
+            toTarget.y = 0;
+        }
+    }
     Vector3 dir = Steer(from, toTarget);
     if (!close) dir = Unstick(from, dir, dt);
     dir = KeepOnGround(from, dir, toTarget);

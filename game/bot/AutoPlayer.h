@@ -5,7 +5,8 @@
 // again. It only produces pointer events (pushed into the input system before
 // the frame's input is delivered), so the game runs exactly as when a person
 // plays; the same bot drives the end-to-end tests and the demo. It keeps
-// clear of drums and missiles, and of a gorilla's throws.
+// clear of drums and missiles, and of a gorilla's throws. On the ice lake it
+// keeps to the floe it started on, the one floe that carries it to the end.
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,11 +15,13 @@
 
 namespace zk {
 class InputSystem;
-}
+class Rigidbody;
+}  // namespace zk
 
 namespace zarvik {
 
 class ZarvikJumpFloor;
+class ZarvikLevel_Ice_1;
 class ZarvikLevel;
 class ZarvikOilDrum;
 class ZarvikMissile;
@@ -98,6 +101,8 @@ private:
     std::vector<zk::Ref<ZarvikMissile>> missiles_;
     std::vector<zk::Ref<ZarvikGorilla>> gorillas_;
     std::vector<zk::Ref<ZarvikJumpFloor>> pads_;
+    zk::Ref<ZarvikLevel_Ice_1> lake_;
+    zk::Ref<zk::Rigidbody> homeFloe_;  // the floe the player started on
     zk::Vector3 stuckFrom_{};
     float stuckTime_ = 0;
     float detourTime_ = 0;

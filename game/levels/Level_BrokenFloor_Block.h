@@ -9,7 +9,9 @@
 // A fighter standing on a block lifts one foot and then the other, and his
 // feet flicker in and out of contact as he settles: the block drops once the
 // last of his parts has left it and stayed off for kLeaveSeconds, not when
-// the first one lifts.
+// the first one lifts. That is longer than a foot's swing (0.3-0.5 s), so a
+// fighter who turns and cuts in place keeps his block, and the floor still
+// falls away behind whoever walks on.
 #include "engine/core/GameObject.h"
 #include "game/app/StringState.h"
 
@@ -29,7 +31,7 @@ public:
     static constexpr float kFreezeDistance = 3;    // m from any fighter's hips
     static constexpr float kNoCollideHeight = -5;  // m
     static constexpr float kGoneHeight = -50;      // m
-    static constexpr float kLeaveSeconds = 0.25f;  // off the block before it drops
+    static constexpr float kLeaveSeconds = 0.6f;   // off the block before it drops
 
     StringState state{{"Default", "Fall"}};
     zk::Ref<zk::Rigidbody> body;

@@ -116,7 +116,10 @@ TEST_F(GimmickWorld, AFloorBlockDropsOnceTheLastOfAFightersPartsHasLeftIt) {
     block->OnCollisionExit(withRight);  // the fighter has left
     world.Tick(1.0 / 60);
     EXPECT_FALSE(block->state.IsEqual("Fall")) << "a flicker of contact does not drop it";
-    for (int f = 0; f < 20; ++f) world.Tick(1.0 / 60);
+    const int away = static_cast<int>(Level_BrokenFloor_Block::kLeaveSeconds * 60);
+    for (int f = 1; f < away - 1; ++f) world.Tick(1.0 / 60);
+    EXPECT_FALSE(block->state.IsEqual("Fall")) << "a foot's swing in place does not drop it";
+    for (int f = 0; f < 3; ++f) world.Tick(1.0 / 60);
     EXPECT_TRUE(block->state.IsEqual("Fall"));
     EXPECT_FALSE(body->isKinematic());
     EXPECT_EQ(block->collisionCount, 1);  // the crate's

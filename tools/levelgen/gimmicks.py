@@ -119,6 +119,9 @@ def egg_level(name):
 # --- ice floes ------------------------------------------------------------
 
 FLOE, PITCH = 3.7, 3.8  # m, a floe's side and the spacing of their centres
+# kg: with a 76 kg swordsman on it the thinnest water (40 kg/m^3, 168 kg at
+# most) still holds its top 0.2 m above the surface; an enemy as well sinks it.
+HOME_FLOE_MASS = 20
 
 
 def ice_level(name):
@@ -130,9 +133,12 @@ def ice_level(name):
     floes, paths = [], []
     for ix in range(-2, 3):
         for iz in range(-1, 5):
-            # The player's floe carries him to the end, but not him and an
-            # enemy; the others sink under one fighter as the water thins.
-            mass = 70 if (ix, iz) == (0, 0) else 110
+            # The player's floe (thick glacier ice, blue-green) carries him
+            # to the end clear of the water, but not him and an enemy; the
+            # others sink under one fighter as the water thins. Staying on it
+            # and cutting who comes is how the level is won.
+            home = (ix, iz) == (0, 0)
+            mass = HOME_FLOE_MASS if home else 110
             n = "Floe_%d_%d" % (ix + 2, iz + 1)
             # Each floe sized a little of its own, so the water shows between
             # them; the cracks stay narrower than a foot (turned floes and
@@ -140,7 +146,8 @@ def ice_level(name):
             k = (ix * 7 + iz * 13) % 5
             side = FLOE - 0.03 * k
             floes.append(_box(n, (PITCH * ix, 0.3, PITCH * iz),
-                              (side, 0.5, side + 0.03 * (k % 2)), "IceFloe",
+                              (side, 0.5, side + 0.03 * (k % 2)),
+                              "IceFloeHome" if home else "IceFloe",
                               body={"mass": mass, "isKinematic": True},
                               extra=[{"type": "Level_Ice_Block"}]))
             paths.append("Floes/" + n)
@@ -253,6 +260,7 @@ def materials():
         _mat("FloorBlock"): _lit([0.80, 0.78, 0.74], "tiles"),
         _mat("Cylinder"): _lit([0.90, 0.70, 0.45], "planks", [6, 1]),
         _mat("IceFloe"): _lit([0.86, 0.93, 1.0], "ice"),
+        _mat("IceFloeHome"): _lit([0.70, 0.88, 0.92], "ice"),
         _mat("Water"): _lit([0.16, 0.30, 0.42]),
         _mat("Platform"): _lit([0.55, 0.48, 0.46], "basalt", [2, 2]),
         _mat("Lava"): _lit([0.35, 0.08, 0.02], None, None, [0.75, 0.22, 0.04]),
