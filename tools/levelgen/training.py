@@ -31,6 +31,14 @@ def dummy(name, pos, yaw=180, **fields):
     return node
 
 
+# Metres the physics camera frames round the player's and the dummy's
+# framing points: the whole body and a sword's reach, with room below for the
+# stick, so the player stands about as tall on screen as under the battle
+# camera.
+FRAME_PLAYER = 2.2
+FRAME_ENEMY = 2.0
+
+
 def physics_camera(pos=(0, 6.2, -5.2), pitch=42):
     """The rig looks down at `pitch` degrees along +z; its body has no
     collider and no gravity, and the position controller's output is an
@@ -84,15 +92,20 @@ def digit_models():
 
 
 def board():
-    """The level number in digit models, standing behind the dummy."""
-    return {"name": "Board", "position": [-0.7, 1.5, 8.6], "rotation": [0, 180, 0],
+    """The level number in digit models, standing behind the dummy. Its
+    digits run along local +x, which must be the screen's right: the camera
+    looks along +z, so the board is not turned (turned to face the camera,
+    every number read mirrored)."""
+    return {"name": "Board", "position": [-0.7, 1.1, 7.2],
             "components": [{"type": "NumberMesh", "digitWidth": 0.7, "prefabRoot": "DigitModels",
                             "numberRoot": "Board", "minusModel": "DigitModels/Minus"}]}
 
 
-def voxel_wall(pos=(-1.2, 0.6, 7.6), size=(2.4, 0.9, 0.3), voxel=0.3):
+def voxel_wall(pos=(-1.2, 0.6, 2.0), size=(2.4, 0.9, 0.3), voxel=0.3):
     """A wall of blocks filled into a box at start; a block struck hard
-    enough breaks loose as a body of its own. Pickable (RaycastTarget)."""
+    enough breaks loose as a body of its own. Pickable (RaycastTarget).
+    It stands across the dummy's first steps toward the player, so the
+    fight breaks it."""
     template = {"name": "VoxelTemplate", "active": False, "components": [
         {"type": "BoxCollider", "size": [voxel] * 3},
         {"type": "Rigidbody", "mass": 0.6, "isKinematic": True},
@@ -183,7 +196,8 @@ def training_level(name):
     lv["children"][-1:-1] = ([physics_camera(), path_ribbon(), digit_models(), board()]
                              + voxel_wall() + [pick_marker()] + chalk_mat())
     lv["components"].append({"type": "Level_Training", "physicsCamera": "PhysicsCameraRig",
-                             "battleCamera": "BattleCamera", "board": "Board"})
+                             "battleCamera": "BattleCamera", "board": "Board",
+                             "playerRadius": FRAME_PLAYER, "enemyRadius": FRAME_ENEMY})
     return lv
 
 
