@@ -53,7 +53,7 @@ def levels():
         level("Level_8", [charger("Charger", [0, 0, 7], force=90),
                           walker("Left", [-4, 0, 5], speed=1.0, turn=0.1, yaw=90),
                           walker("Right", [4, 0, 5], speed=1.0, turn=0.1, yaw=270),
-                          walker("Back", [0, 0, -5], speed=0.8, turn=0.1, yaw=0),
+                          walker("Back", [-3, 0, -6], speed=0.7, turn=0.1, yaw=0),
                           charger("Far", [0, 0, 11], force=70)],
               use_blood=True, theme="volcano", size=(18, 24)),
     ]
