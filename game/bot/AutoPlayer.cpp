@@ -144,6 +144,16 @@ Vector3 AutoPlayer::Steer(const Vector3& from, const Vector3& toTarget) {
             const float k = (radius - dist) / radius;
             dir += away * (3.0f * k);
         }
+        // The drum in its hand bursts on us as readily as a thrown one.
+        if (const ZarvikOilDrum* held = g->oilDrum.get();
+            held && !held->killed && held->gameObject().activeInHierarchy()) {
+            Vector3 away = flat(from - held->transform().position());
+            const float dist = away.magnitude();
+            if (dist < drumBerth && dist > 1e-4f) {
+                const float k = (drumBerth - dist) / drumBerth;
+                dir += away / dist * (2.0f * k);
+            }
+        }
         if (g->oilDrum || !g->thrownDrums().empty()) {
             Vector3 line = flat(g->HipsPosition() - from);
             const float dist = line.magnitude();
