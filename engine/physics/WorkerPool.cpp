@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -22,11 +23,26 @@ constexpr auto kSpin = std::chrono::microseconds(50);
 // frame (a few hundred microseconds), so it is on its core when the next
 // loop comes; past it, the holder is doing something else for a while.
 constexpr auto kHeldSpin = std::chrono::microseconds(1000);
+// How often the holder reads the load average (a file read): it moves over
+// seconds.
+constexpr auto kLoadPeriod = std::chrono::seconds(1);
 constexpr int kPausesPerClockRead = 32;
 // Bullet passes a grain of 1 only where each item is heavy (an island to
 // solve); its per-body loops pass 50 bodies a chunk, and a handful of those
 // costs less than waking the workers does.
 constexpr int kLightChunksPerThread = 2;
+
+// Whether the machine has cores to spare: its one-minute load average below
+// its number of cores. Unknown counts as spare.
+bool SpareCores() {
+#if defined(__linux__) || defined(__APPLE__)
+    double load = 0;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 0 && getloadavg(&load, 1) == 1) return load < double(cores);
+#endif
+    return true;
+}
+
 }  // namespace
 
 WorkerPool::WorkerPool(int threads)
@@ -99,7 +115,8 @@ void WorkerPool::WorkerLoop() {
             if (held_.load(std::memory_order_relaxed)) {
                 // Held but idle for long: a busy machine's other threads
                 // get the core when they are waiting for one.
-                if (now >= yieldAfter) std::this_thread::yield();
+                if (now >= yieldAfter || !spareCores_.load(std::memory_order_relaxed))
+                    std::this_thread::yield();
                 continue;
             }
             if (now < spinUntil) continue;
@@ -121,6 +138,11 @@ void WorkerPool::Hold(bool on) {
         return;
     }
     if (holds_++ > 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - loadRead_ >= kLoadPeriod) {
+        loadRead_ = now;
+        spareCores_.store(SpareCores(), std::memory_order_relaxed);
+    }
     {
         // A new generation with no job: sleeping workers wake and spin.
         std::lock_guard<std::mutex> lock(mutex_);

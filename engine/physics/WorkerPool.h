@@ -7,11 +7,15 @@
 // Steps hold the workers awake (Hold) from their start: waking a sleeping
 // worker is a system call, and the woken thread takes tens of microseconds
 // to run (hundreds on a busy machine), longer than the loop it was woken
-// for. Held, they spin on the CPU and take a loop's chunks at once. A held
-// worker does not yield its core while the holder keeps it busy (a yield
-// on a shared machine hands the core to another process for a time slice,
-// and the next loop runs without that worker); only after kHeldSpin with no
-// work does it start yielding.
+// for. Held, they spin on the CPU and take a loop's chunks at once.
+//
+// Whether a held worker yields its core while it waits depends on the
+// machine. With cores to spare (the load average below the core count) it
+// does not, for up to kHeldSpin after its last chunk: a yield on a machine
+// with other work hands the core to another process for a time slice, and
+// the next loop runs without that worker. On a machine with more work than
+// cores (two test processes on a two-core runner) it yields every few
+// microseconds, so the other processes' threads get the cores they wait for.
 //
 // Chunks are grainSize long whatever the thread count, and parallelSum adds
 // the chunks' sums in chunk order, so results never depend on the threads.
@@ -20,6 +24,7 @@
 #include <LinearMath/btThreads.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -67,7 +72,9 @@ private:
     std::atomic<int> inside_{0};           // workers currently reading job_
     std::atomic<bool> quit_{false};
     std::atomic<bool> held_{false};
-    int holds_ = 0;  // nesting of Hold, on the loops' thread
+    std::atomic<bool> spareCores_{true};  // the load is below the core count
+    int holds_ = 0;                       // nesting of Hold, on the loops' thread
+    std::chrono::steady_clock::time_point loadRead_{};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<btScalar> sums_;
