@@ -4,7 +4,9 @@
 //      physics teleport their bodies;
 //   2. one PhysicsScene step of the fixed length;
 //   3. body poses are written back to the transforms, parents before
-//      children, so bones nested in one ragdoll tree land where simulated;
+//      children, so bones nested in one ragdoll tree land where simulated
+//      (the bodies of different root objects side by side, on the physics
+//      threads);
 //   4. contact, trigger and joint-break messages go to the components of the
 //      objects involved.
 // Components find it through PhysicsSystem::Of(world), which adds it to a
