@@ -425,7 +425,8 @@ void PhysicsSystem::Flush() {
 }
 
 void PhysicsSystem::OnFixedStepBegin() {
-    if (detail::PhysicsSettings().autoSimulation && !awake_) awake_.emplace();
+    // A world without bodies (a menu) steps in no time: no need to wake them.
+    if (detail::PhysicsSettings().autoSimulation && !awake_ && !bodies_.empty()) awake_.emplace();
 }
 
 void PhysicsSystem::OnFixedStep(float dt) {
