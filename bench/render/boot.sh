@@ -2,8 +2,9 @@
 # Time from start-up to the first windowed frame (Level_6 under Xvfb at
 # 540x960), from the game's own --report: `bootMs` and when each phase of the
 # start ended (`bootPhasesMs`). Each run starts fresh (a new data folder) and
-# stops after three frames. With a second build, runs alternate between the
-# two, so both meet the same machine load:
+# stops after three frames, in a session of its own ahead of the machine's
+# other work. With a second build, runs alternate between the two, so both
+# meet the same machine load:
 #   bash bench/render/boot.sh [build dir] [runs] [other build dir]
 # Prints each build's median and range, and its median phase ends.
 set -euo pipefail
@@ -17,7 +18,12 @@ for i in $(seq 1 "$runs"); do
   for b in "${!builds[@]}"; do
     # Alternate which build goes first, round by round.
     k=$(( (b + i) % ${#builds[@]} ))
-    ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 800x1100x24" \
+    # A session of its own with a raised priority, X server included, as
+    # bench/scaling/pinned.sh does (needs root; otherwise it runs as it is).
+    ALSOFT_DRIVERS=null setsid bash -c '
+      echo -15 >/proc/self/autogroup 2>/dev/null || true
+      exec nice -n -15 "$@"' _ \
+      xvfb-run -a -s "-screen 0 800x1100x24" \
       "${builds[$k]}/game/zarvik" --autoplay --data-dir "$out/data$k-$i" \
       --assets "$root/bench/render/assets" --level-table LevelTables/Busiest \
       --frames 3 --report "$out/r$k-$i.json" >"$out/log$k-$i" 2>&1
