@@ -209,37 +209,26 @@ protected:
             if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
                 b->hasContactResponse())
                 const_cast<btCollisionObject*>(a)->activate();
-            if (dispatcher->needsResponse(a, b)) sortedManifolds_.push_back(m);
+            if (dispatcher->needsResponse(a, b)) sortedManifolds_.push_back({IslandOf(*a, *b), m});
         }
-        struct ByIsland {
-            bool operator()(const btPersistentManifold* l, const btPersistentManifold* r) const {
-                return IslandOf(*l->getBody0(), *l->getBody1()) <
-                       IslandOf(*r->getBody0(), *r->getBody1());
-            }
-        };
         sortedManifolds_.quickSort(ByIsland());
-        for (int i = 0; i < sortedManifolds_.size(); ++i) {
-            btPersistentManifold* m = sortedManifolds_[i];
-            if (Island* island = IslandFor(IslandOf(*m->getBody0(), *m->getBody1())))
-                island->manifoldArray.push_back(m);
-        }
+        for (int i = 0; i < sortedManifolds_.size(); ++i)
+            if (Island* island = IslandFor(sortedManifolds_[i].island))
+                island->manifoldArray.push_back(sortedManifolds_[i].item);
     }
 
     void addConstraintsToIslands(btAlignedObjectArray<btTypedConstraint*>& constraints) override {
         Roomy(sortedConstraints_, constraints.size());
         sortedConstraints_.resize(constraints.size());
-        for (int i = 0; i < constraints.size(); ++i) sortedConstraints_[i] = constraints[i];
-        struct ByIsland {
-            bool operator()(const btTypedConstraint* l, const btTypedConstraint* r) const {
-                return IslandOf(l->getRigidBodyA(), l->getRigidBodyB()) <
-                       IslandOf(r->getRigidBodyA(), r->getRigidBodyB());
-            }
-        };
+        for (int i = 0; i < constraints.size(); ++i) {
+            btTypedConstraint* c = constraints[i];
+            sortedConstraints_[i] = {IslandOf(c->getRigidBodyA(), c->getRigidBodyB()), c};
+        }
         sortedConstraints_.quickSort(ByIsland());
         for (int i = 0; i < sortedConstraints_.size(); ++i) {
-            btTypedConstraint* c = sortedConstraints_[i];
+            btTypedConstraint* c = sortedConstraints_[i].item;
             if (!c->isEnabled()) continue;
-            if (Island* island = IslandFor(IslandOf(c->getRigidBodyA(), c->getRigidBodyB())))
+            if (Island* island = IslandFor(sortedConstraints_[i].island))
                 island->constraintArray.push_back(c);
         }
     }
@@ -259,8 +248,23 @@ private:
         return id >= 0 && id < m_lookupIslandFromId.size() ? getIsland(id) : nullptr;
     }
 
-    btAlignedObjectArray<btPersistentManifold*> sortedManifolds_;
-    btAlignedObjectArray<btTypedConstraint*> sortedConstraints_;
+    // The sorts' items with their island, taken once: the same quicksort on
+    // the same keys makes the same order as sorting the pointers by island
+    // (its steps depend only on the comparisons), without reading two bodies
+    // per comparison.
+    template <class T>
+    struct Keyed {
+        int island;
+        T* item;
+    };
+    struct ByIsland {
+        template <class T>
+        bool operator()(const Keyed<T>& l, const Keyed<T>& r) const {
+            return l.island < r.island;
+        }
+    };
+    btAlignedObjectArray<Keyed<btPersistentManifold>> sortedManifolds_;
+    btAlignedObjectArray<Keyed<btTypedConstraint>> sortedConstraints_;
     int bodies_ = 0, manifolds_ = 0, constraints_ = 0;  // this step's totals
 };
 
