@@ -39,6 +39,7 @@ enum VariantBits : int {
     kFogShift = 5,       // two bits: the fog mode, 0 for none
     kLitFamily = 128,    // only for sorting draws
     kDepthOffset = 256,  // depth: the sun's constant bias, moved by a uniform
+    kUntextured = 512,   // lit and unlit: no main texture, the colour alone
 };
 
 struct PackedVertex {
@@ -363,6 +364,7 @@ struct RenderDevice::Impl {
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kPointLights) defines += "#define POINT_LIGHTS\n";
         if (variant & kDepthOffset) defines += "#define DEPTH_OFFSET\n";
+        if (variant & kUntextured) defines += "#define UNTEXTURED\n";
         if (const int fog = (variant >> kFogShift) & 3)
             defines += "#define FOG " + std::to_string(fog) + "\n";
         return defines;
@@ -660,6 +662,11 @@ struct RenderDevice::Impl {
                           (s.vertexColors ? kVertexColor : 0) |
                           (s.blend == BlendMode::Additive ? kAdditive : 0);
             if (s.family == ShaderFamily::Lit) variant |= kLitFamily;
+            // A plain colour skips the white texel every pixel would sample.
+            if (s.family != ShaderFamily::Custom &&
+                !item.material->properties.HasTexture("_MainTex") &&
+                !(item.overrides && item.overrides->HasTexture("_MainTex")))
+                variant |= kUntextured;
             Vector3 c = item.hasSortCenter                 ? item.sortCenter
                         : item.bones && item.boneCount > 0 ? item.bones[0].GetPosition()
                                                            : item.model.GetPosition();
@@ -699,11 +706,12 @@ struct RenderDevice::Impl {
                 ? custom.Get(s, mesh | f.litFeatures, Defines(mesh | f.litFeatures))
                 : nullptr;
         const bool isLit = s.family == ShaderFamily::Lit || s.family == ShaderFamily::Custom;
+        const int surface = mesh | (e.variant & kUntextured);
         GlProgram* p =
             customProgram ? customProgram
             : isLit
-                ? Program(lit, ShaderSources::kLitFragment, "lit", mesh | f.litFeatures)
-                : Program(unlit, ShaderSources::kUnlitFragment, "unlit", mesh | f.unlitFeatures);
+                ? Program(lit, ShaderSources::kLitFragment, "lit", surface | f.litFeatures)
+                : Program(unlit, ShaderSources::kUnlitFragment, "unlit", surface | f.unlitFeatures);
         if (!p) return;
         const bool programChanged = p != pass.program;
         if (programChanged) {
@@ -806,6 +814,7 @@ bool RenderDevice::Initialize() {
     // shader fails here, not mid-game; the rest are built when first drawn
     // (each costs start-up time, and skinned meshes draw as captured ones).
     if (!m.Program(m.lit, ShaderSources::kLitFragment, "lit", kShadows) ||
+        !m.Program(m.lit, ShaderSources::kLitFragment, "lit", kShadows | kUntextured) ||
         !m.Program(m.unlit, ShaderSources::kUnlitFragment, "unlit", kVertexColor) ||
         !m.Program(m.depth, ShaderSources::kDepthFragment, "depth", kDepthOffset))
         return false;

@@ -157,7 +157,11 @@ vec3 Shade(vec3 albedo, vec3 light) {
 }
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = uColor;
+#else
     vec4 albedo = texture(uMainTex, vUv) * uColor;
+#endif
 #ifdef VERTEX_COLOR
     albedo *= vColor;
 #endif
@@ -196,7 +200,11 @@ uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uMainTex;
 void main() {
+#ifdef UNTEXTURED
+    vec4 c = uColor;
+#else
     vec4 c = texture(uMainTex, vUv) * uColor;
+#endif
 #ifdef VERTEX_COLOR
     c *= vColor;
 #endif

@@ -132,6 +132,29 @@ TEST(RenderDevice, PropertyBlockAndTextureOffsetOverrideWithoutTouchingMaterial)
     ImageData tinted = target.ReadPixels();
     EXPECT_TRUE(Near(tinted.at(16, 32), Color32(255, 0, 0)));
     EXPECT_EQ(mat->color(), Color::white());
+
+    // Plain colours draw without a texture; a block's texture on a plain
+    // material, lit or unlit, must still show.
+    for (const char* shader : {"Unlit", "Lit"}) {
+        auto colourOnly = std::make_shared<Material>(Shader::Find(shader));
+        MaterialPropertyBlock textured;
+        textured.SetTexture("_MainTex", tex);
+        DrawItem p = item;
+        p.material = colourOnly.get();
+        p.overrides = nullptr;
+        EnvironmentData bright;
+        bright.ambientMode = AmbientMode::Flat;
+        bright.ambientSky = Color::white();
+        gl->device->RenderView(view, bright, {p});
+        ImageData white = target.ReadPixels();
+        EXPECT_TRUE(Near(white.at(16, 32), white.at(48, 32))) << shader;
+        EXPECT_GT(white.at(16, 32).r, 200) << shader;
+        p.overrides = &textured.properties;
+        gl->device->RenderView(view, bright, {p});
+        ImageData halves = target.ReadPixels();
+        EXPECT_TRUE(Near(halves.at(16, 32), Color32(0, 0, 0))) << shader;
+        EXPECT_GT(halves.at(48, 32).r, 200) << shader;
+    }
 }
 
 TEST(RenderDevice, SunCastsShadowOfCubeOntoFloor) {
