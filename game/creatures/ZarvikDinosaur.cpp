@@ -41,6 +41,11 @@ constexpr float kCloseToPlayer = 1.5f;  // m, head to head: the legs stop
 constexpr float kFootSide = 0.8f;       // m, a foot goal out from the hips
 constexpr float kFootDrop = 1.65f;      // m, a foot goal below the hips
 constexpr float kLungeLegMass = 80, kLegMass = 10, kHipsMass = 1, kCutLegHipsMass = 20;  // kg
+// The lunge's hips: a 1 kg body between the 15 kg spine and the 80 kg legs
+// that anchor the 1000 N pull on the head is more than the solver's
+// iterations can hold (its joint to the spine opened 3.5 cm); at 5 kg it
+// holds within 1 cm, and the legs still outweigh it sixteen to one.
+constexpr float kLungeHipsMass = 5;      // kg
 const Vector3 kStumpCenter{0, 1.3f, 0};  // the rump's sphere once the leg below is gone
 
 float Frac(float v) {
@@ -247,7 +252,7 @@ void ZarvikDinosaur::FixedUpdateAttack() {
         if (head) head->SetPidPos(1000, 0, 0);
         if (!isCut(leftLeg2.get())) setMass(leftLeg2.get(), kLungeLegMass);
         if (!isCut(rightLeg2.get())) setMass(rightLeg2.get(), kLungeLegMass);
-        float hipsMass = kHipsMass;
+        float hipsMass = kLungeHipsMass;
         if (isCut(leftLeg1.get()) || isCut(leftLeg2.get())) hipsMass += kCutLegHipsMass;
         if (isCut(rightLeg1.get()) || isCut(rightLeg2.get())) hipsMass += kCutLegHipsMass;
         setMass(hips.get(), hipsMass);

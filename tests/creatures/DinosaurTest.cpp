@@ -167,7 +167,7 @@ TEST(Dinosaur, TheLungeAnchorsTheHipsByTheLegsLeft) {
         float hipsMass;
     };
     const Case cases[] = {
-        {{}, 1}, {{"leftLeg1"}, 21}, {{"leftLeg2"}, 21}, {{"leftLeg2", "rightLeg1"}, 41}};
+        {{}, 5}, {{"leftLeg1"}, 25}, {{"leftLeg2"}, 25}, {{"leftLeg2", "rightLeg1"}, 45}};
     for (const Case& c : cases) {
         DinosaurWorld w(zk::Vector3{0, 0, 30});
         ZarvikDinosaur* d = w.Spawn({0, 0, 0});
@@ -216,7 +216,7 @@ TEST(Dinosaur, TheChargeCoversMetresTowardThePlayer) {
     ASSERT_NE(d, nullptr);
     bool run = false, attack = false;
     zk::Vector3 atRun{}, atAttack{};
-    float charge = -1, lunge = -1, worstChargeGap = 0;
+    float charge = -1, lunge = -1, worstChargeGap = 0, worstLungeGap = 0;
     w.Run(1.6f + ZarvikDinosaur::kChargeTime + ZarvikDinosaur::kLungeTime + 0.1f, 60, [&] {
         const zk::Vector3 p = d->hips->transform().position();
         if (d->run && !run) atRun = p;
@@ -226,6 +226,7 @@ TEST(Dinosaur, TheChargeCoversMetresTowardThePlayer) {
         }
         if (!d->attack && attack) lunge = p.z - atAttack.z;
         if (d->run) worstChargeGap = std::max(worstChargeGap, w.WorstJointGap(*d));
+        if (d->attack) worstLungeGap = std::max(worstLungeGap, w.WorstJointGap(*d));
         run = d->run;
         attack = d->attack;
     });
@@ -233,6 +234,10 @@ TEST(Dinosaur, TheChargeCoversMetresTowardThePlayer) {
     EXPECT_GT(charge, 3.0f);  // the legs alone took it 0.3 m
     EXPECT_GT(lunge, 1.0f);
     EXPECT_LT(worstChargeGap, 0.01f);
+    // The head is pulled at 1000 N; the spine to hips joint opened 3.5 cm
+    // when the lunge's hips weighed 1 kg.
+    EXPECT_LT(worstLungeGap, 0.01f);
+    RecordProperty("lungeGapMm", static_cast<int>(worstLungeGap * 1000));
     EXPECT_FALSE(d->killed);
 }
 
