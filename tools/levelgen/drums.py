@@ -82,9 +82,11 @@ def missile(name, pos, yaw):
 
 def missile_level(name):
     enemies = [
-        enemy("EnemyA", [-2.5, 0, 6], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
-        enemy("EnemyB", [2.5, 0, 7], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
+        enemy("EnemyA", [-2.5, 0, 10], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
+        enemy("EnemyB", [2.5, 0, 11], useMove=True, moveSpeed=0.5, rotVersion=1, rotSpeed=0.05),
     ]
+    # The enemies wait near the launchers, so the first missiles come down
+    # while the player is still on his way to them.
     lv = level(name, enemies, use_blood=True, theme="snow", size=(18, 26))
     pads = [("LauncherLeft", (-6.5, 0, 13), 160), ("LauncherRight", (6.5, 0, 13), 200),
             ("LauncherBack", (0, 0, 15.5), 180)]
@@ -97,7 +99,7 @@ def missile_level(name):
     _add(lv, {"name": "Missiles", "children": [
         missile("Missile%d" % (i + 1), (p[0], 0.7, p[2]), y) for i, (_, p, y) in enumerate(pads)]})
     return _script(lv, {"type": "Level_Missile", "missiles": missiles, "flashes": flashes,
-                        "firstLaunch": 2.5, "interval": 4.5})
+                        "firstLaunch": 1.5, "interval": 4})
 
 
 def levels():
