@@ -66,16 +66,15 @@ TEST(SaveCrash, RecordSurvivesSigkillAtAnyMoment) {
         probe.Save();
     }
     const auto perSave = (std::chrono::steady_clock::now() - begin) / 5;
-    const int maxDelayUs = static_cast<int>(std::max<std::int64_t>(
+    int maxDelayUs = static_cast<int>(std::max<std::int64_t>(
         2'000, 8 * std::chrono::duration_cast<std::chrono::microseconds>(perSave).count()));
     zk::Prefs::DeleteAll();
     zk::Prefs::Save();
 
     const unsigned seed = std::random_device{}();
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, maxDelayUs);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", kills within " + std::to_string(maxDelayUs) +
-                 " us");
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", kills first within " +
+                 std::to_string(maxDelayUs) + " us");
 
     int errors = 0;
     auto previous = zk::Log::SetSink([&](zk::LogLevel level, std::string_view) {
@@ -87,7 +86,8 @@ TEST(SaveCrash, RecordSurvivesSigkillAtAnyMoment) {
     for (int run = 0; run < kRuns; ++run) {
         pid_t pid = StartSaveLoop(dir);
         ASSERT_GT(pid, 0) << "could not start " << ZK_SAVE_LOOP;
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -104,7 +104,12 @@ TEST(SaveCrash, RecordSurvivesSigkillAtAnyMoment) {
             << "run " << run;
         for (const std::string& entry : stored->abTest2List)
             ASSERT_EQ(entry, "level " + std::to_string(stored->level)) << "run " << run;
-        if (stored->level > 1) ++killedLate;
+        // A kill before the loop's second save means saves run slower than
+        // the calibration said (a busy disk or machine): widen the window.
+        if (stored->level > 1)
+            ++killedLate;
+        else
+            maxDelayUs = std::min(2 * maxDelayUs, 2'000'000);
         lastLevel = stored->level;
         // The next run starts over from level 1 on top of the old record.
     }
