@@ -2,7 +2,7 @@
 """Groups the allocations of a ZK_ALLOC_STACKS trace by cause.
 
     ZK_ALLOC_STACKS=/tmp/a.txt zarvik --headless --autoplay ... --report r.json
-    python3 scripts/alloc_stacks.py /tmp/a.txt [--frames 4] [--quiet] [--top 40]
+    python3 scripts/alloc_stacks.py /tmp/a.txt [--frames 4] [--quiet] [--top 40] [--step N]
 
 A cause is the first few frames of the game's or engine's own code above
 the allocation (standard library and allocator frames are skipped). Each
@@ -81,6 +81,7 @@ def main():
     ap.add_argument("--frames", type=int, default=4)
     ap.add_argument("--quiet", action="store_true", help="only steps that made no object")
     ap.add_argument("--top", type=int, default=40)
+    ap.add_argument("--step", type=int, help="only this step (the report's worstStep.step)")
     args = ap.parse_args()
     maps, events = read_trace(args.trace)
     addrs = {a for _, _, allocs in events for _, st in allocs for a in st}
@@ -91,6 +92,8 @@ def main():
     steps = collections.defaultdict(set)
     for step, made, allocs in events:
         if args.quiet and made:
+            continue
+        if args.step is not None and step != args.step:
             continue
         for kind, st in allocs:
             own = []

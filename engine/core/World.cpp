@@ -253,6 +253,7 @@ void World::Tick(double unscaledDt) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameBegin();
     RunPendingStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnBeforeFixedSteps();
 
     c.accumulator += static_cast<double>(c.deltaTime);
     const double step = static_cast<double>(c.fixedDeltaTime);

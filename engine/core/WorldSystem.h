@@ -12,6 +12,8 @@ public:
 
     /// Start of a frame, before any Start or FixedUpdate.
     virtual void OnFrameBegin() {}
+    /// After the frame's pending Starts, before its first fixed step.
+    virtual void OnBeforeFixedSteps() {}
     /// Start of a fixed step, before any FixedUpdate.
     virtual void OnFixedStepBegin() {}
     /// After every component's FixedUpdate of one fixed step; dt in seconds.

@@ -117,15 +117,37 @@ physics::ShapeDesc CylinderCollider::Shape() const {
     return ScaledShape(physics::ShapeType::Cylinder);
 }
 
+namespace {
+// A default description that keeps the room of 'd's point list.
+void ResetKeepingPoints(physics::ShapeDesc& d) {
+    std::vector<Vector3> room = std::move(d.points);
+    room.clear();
+    d = physics::ShapeDesc{};
+    d.points = std::move(room);
+}
+}  // namespace
+
+void Collider::ShapeInto(physics::ShapeDesc& out) const {
+    ResetKeepingPoints(out);
+    physics::ShapeDesc d = Shape();  // no points: only meshes have them
+    d.points = std::move(out.points);
+    out = std::move(d);
+}
+
 physics::ShapeDesc MeshCollider::Shape() const {
-    Vector3 s = transform().lossyScale();
     physics::ShapeDesc d;
+    ShapeInto(d);
+    return d;
+}
+
+void MeshCollider::ShapeInto(physics::ShapeDesc& d) const {
+    ResetKeepingPoints(d);
+    Vector3 s = transform().lossyScale();
     d.type = physics::ShapeType::ConvexMesh;
     d.center = Vector3::Scale(center(), s);
     d.points.reserve(points_.size());
     for (const Vector3& p : points_) d.points.push_back(Vector3::Scale(p, s) + d.center);
     d.center = {};
-    return d;
 }
 
 }  // namespace zk

@@ -38,6 +38,9 @@ public:
     /// The shape in this collider's own object frame, scaled by its
     /// transform's lossy scale.
     virtual physics::ShapeDesc Shape() const = 0;
+    /// The same into 'out', keeping the room of its point list (a body made
+    /// again from the same colliders compares shapes without allocating).
+    virtual void ShapeInto(physics::ShapeDesc& out) const;
 
     void OnEnable() override;
     void OnDisable() override;

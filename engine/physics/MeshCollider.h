@@ -25,6 +25,7 @@ public:
         ShapeChanged();
     }
     physics::ShapeDesc Shape() const override;
+    void ShapeInto(physics::ShapeDesc& out) const override;
 
 private:
     bool convex_ = true;

@@ -27,6 +27,8 @@ PhysicsScene::Impl::Impl(std::vector<ContactEvent>& contactEvents,
     // Room for a crowded level's bodies up front: records move when the
     // vector grows (they are only reached by slot).
     bodies.reserve(256);
+    prepared.reserve(256);
+    freePrepared.reserve(256);
     // Room for the contacts of a busy fight up front, so the pools do not
     // grow piecemeal while a fight gathers (growth past this is once per
     // new peak).
@@ -261,13 +263,42 @@ bool PhysicsScene::GetLayerCollision(int a, int b) const {
 // --- bodies -------------------------------------------------------------------
 
 BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders) {
+    return CreateBody(desc, colliders, kInvalidId);
+}
+
+namespace {
+// The constructor's arguments of a body: what its first pose and surface are.
+btRigidBody::btRigidBodyConstructionInfo BodyInfo(PhysicsScene::Impl& m, const BodyRecord& b,
+                                                  const BodyDesc& desc,
+                                                  std::span<const ColliderDesc> colliders) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.shape);
+    info.m_friction = colliders.empty() ? 0.6f : colliders[0].friction;
+    info.m_restitution = colliders.empty() ? 0.0f : colliders[0].bounciness;
+    info.m_startWorldTransform =
+        m.ComTransform(b, ToBt(desc.position), ToBt(desc.rotation).normalized());
+    return info;
+}
+}  // namespace
+
+BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders,
+                                PreparedBodyId prepared) {
     Impl& m = *impl_;
     const std::uint32_t slot = Impl::Allocate(m.bodies, m.freeBodies);
     const BodyId id = m.BodyIdAt(slot);
     m.filter.Grow(slot + 1);
     BodyRecord& b = m.bodies[slot];
+    if (PreparedRecord* p = Impl::Lookup(m.prepared, prepared)) {
+        b.rb = std::move(p->rb);
+        b.shape = std::move(p->shape);
+        b.worldDrive = std::move(p->worldDrive);
+        b.colliders = std::move(p->colliders);
+        b.joints = std::move(p->joints);
+        Retire(*p);
+        m.freePrepared.push_back(prepared.index);
+    } else {
+        b.shape = ShapeBuilder::Build(colliders);
+    }
     b.kind = desc.kind;
-    b.shape = ShapeBuilder::Build(colliders);
     b.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
     b.mass = std::max(desc.mass, 1e-7f);
     b.drag = std::max(0.0f, desc.drag);
@@ -282,12 +313,11 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
     b.trigger = !colliders.empty();
     for (const ColliderDesc& c : colliders) b.trigger = b.trigger && c.isTrigger;
 
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.shape);
-    info.m_friction = colliders.empty() ? 0.6f : colliders[0].friction;
-    info.m_restitution = colliders.empty() ? 0.0f : colliders[0].bounciness;
-    info.m_startWorldTransform =
-        m.ComTransform(b, ToBt(desc.position), ToBt(desc.rotation).normalized());
-    b.rb = std::make_unique<btRigidBody>(info);
+    const btRigidBody::btRigidBodyConstructionInfo info = BodyInfo(m, b, desc, colliders);
+    if (b.rb)
+        b.rb->Renew(info);
+    else
+        b.rb = std::make_unique<ZkRigidBody>(info);
     btRigidBody& rb = *b.rb;
     rb.setUserIndex(static_cast<int>(slot));  // before adding: the filter runs inside the add
     rb.setDamping(0, 0);
@@ -298,14 +328,23 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
     if (b.trigger)
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     m.ApplyMass(b);
-    if (b.kind == BodyKind::Dynamic)
+    if (b.kind != BodyKind::Dynamic) {
+        b.worldDrive.reset();
+    } else if (b.worldDrive) {
+        // Made new in its own storage, as the body was.
+        AngularDrive* drive = b.worldDrive.get();
+        drive->~AngularDrive();
+        new (drive) AngularDrive(rb, btTypedConstraint::getFixedBody());
+    } else {
         b.worldDrive = std::make_unique<AngularDrive>(rb, btTypedConstraint::getFixedBody());
+    }
     if (b.continuous) {
         rb.setCcdMotionThreshold(b.shape.boundingRadius * 0.25f);
         rb.setCcdSweptSphereRadius(b.shape.boundingRadius * 0.2f);
     }
     b.preTransform = rb.getWorldTransform();
 
+    b.colliders.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         const std::uint32_t cslot = Impl::Allocate(m.colliders, m.freeColliders);
         ColliderRecord& c = m.colliders[cslot];
@@ -320,25 +359,83 @@ BodyId PhysicsScene::CreateBody(const BodyDesc& desc, std::span<const ColliderDe
     return id;
 }
 
-void PhysicsScene::DestroyBody(BodyId id) {
-    Impl& m = *impl_;
-    BodyRecord* found = m.FindBody(id, "DestroyBody");
-    if (!found) return;
-    // Each DestroyJoint edits the list; the scratch copy keeps its order.
-    m.jointScratch.assign(found->joints.begin(), found->joints.end());
-    for (JointId j : m.jointScratch) DestroyJoint(j);
-    BodyRecord& b = m.bodies[id.index];
-    if (b.worldDriveAdded) m.world.removeConstraint(b.worldDrive.get());
-    m.world.removeRigidBody(b.rb.get());
+void PhysicsScene::Impl::RemoveBody(BodyId id, PreparedRecord* keep) {
+    BodyRecord& b = bodies[id.index];
+    if (b.worldDriveAdded) world.removeConstraint(b.worldDrive.get());
+    world.removeRigidBody(b.rb.get());
     for (ColliderId c : b.colliders) {
-        Retire(m.colliders[c.index]);
-        m.freeColliders.push_back(c.index);
+        Retire(colliders[c.index]);
+        freeColliders.push_back(c.index);
     }
-    m.pairs.RemoveIf(
+    pairs.RemoveIf(
         [id](std::uint64_t, const PairState& st) { return st.bodyA == id || st.bodyB == id; });
-    m.filter.ClearRow(id.index);
+    filter.ClearRow(id.index);
+    if (keep) {
+        // Disabled compound children get their shapes back: the objects are
+        // kept as they were made.
+        if (b.shape.compound && b.shape.empty) {
+            auto* compound = static_cast<btCompoundShape*>(b.shape.shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                compound->getChildList()[i].m_childShape = b.shape.owned[size_t(i)].get();
+            compound->recalculateLocalAabb();
+        }
+        keep->rb = std::move(b.rb);
+        keep->shape = std::move(b.shape);
+        keep->worldDrive = std::move(b.worldDrive);
+        keep->colliders = std::move(b.colliders);
+        keep->colliders.clear();
+        keep->joints = std::move(b.joints);
+        keep->joints.clear();
+    }
     Retire(b);
-    m.freeBodies.push_back(id.index);
+    freeBodies.push_back(id.index);
+}
+
+void PhysicsScene::DestroyBodyJoints(BodyId id) {
+    Impl& m = *impl_;
+    // Each DestroyJoint edits the list; the scratch copy keeps its order.
+    m.jointScratch.assign(m.bodies[id.index].joints.begin(), m.bodies[id.index].joints.end());
+    for (JointId j : m.jointScratch) DestroyJoint(j);
+}
+
+void PhysicsScene::DestroyBody(BodyId id) {
+    if (!impl_->FindBody(id, "DestroyBody")) return;
+    DestroyBodyJoints(id);
+    impl_->RemoveBody(id, nullptr);
+}
+
+PreparedBodyId PhysicsScene::PrepareBody(std::span<const ColliderDesc> colliders) {
+    Impl& m = *impl_;
+    const std::uint32_t slot = Impl::Allocate(m.prepared, m.freePrepared);
+    PreparedRecord& p = m.prepared[slot];
+    p.shape = ShapeBuilder::Build(colliders);
+    // Its pose and surface are set when the body is made from it.
+    p.rb = std::make_unique<ZkRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, p.shape.shape));
+    p.worldDrive = std::make_unique<AngularDrive>(*p.rb, btTypedConstraint::getFixedBody());
+    p.colliders.reserve(colliders.size());
+    return {slot, p.generation};
+}
+
+PreparedBodyId PhysicsScene::ParkBody(BodyId id) {
+    Impl& m = *impl_;
+    if (!m.FindBody(id, "ParkBody")) return kInvalidId;
+    DestroyBodyJoints(id);
+    const std::uint32_t slot = Impl::Allocate(m.prepared, m.freePrepared);
+    m.RemoveBody(id, &m.prepared[slot]);
+    return {slot, m.prepared[slot].generation};
+}
+
+void PhysicsScene::DropPrepared(PreparedBodyId prepared) {
+    Impl& m = *impl_;
+    PreparedRecord* p = Impl::Lookup(m.prepared, prepared);
+    if (!p) return;
+    Retire(*p);
+    m.freePrepared.push_back(prepared.index);
+}
+
+bool PhysicsScene::IsPreparedValid(PreparedBodyId prepared) const {
+    return Impl::Lookup(impl_->prepared, prepared) != nullptr;
 }
 
 bool PhysicsScene::IsBodyValid(BodyId id) const {

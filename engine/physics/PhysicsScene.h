@@ -51,6 +51,22 @@ public:
     // static bodies never move unless teleported.
     BodyId CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders);
     void DestroyBody(BodyId body);
+
+    // Prepared bodies: the Bullet objects of a body (shape, body, drive),
+    // kept out of the world, so that making the body in a step allocates
+    // nothing. A body made from them is the body CreateBody would make from
+    // the same colliders, to the bit; the caller vouches that 'colliders' are
+    // the ones they were prepared or parked with.
+    /// Made ahead for colliders not yet in the world (an object switched off).
+    PreparedBodyId PrepareBody(std::span<const ColliderDesc> colliders);
+    /// Like DestroyBody (the id, its colliders and joints go), keeping the objects.
+    PreparedBodyId ParkBody(BodyId body);
+    /// CreateBody from prepared objects, which it uses up; a null or stale
+    /// 'prepared' builds them anew.
+    BodyId CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders,
+                      PreparedBodyId prepared);
+    void DropPrepared(PreparedBodyId prepared);
+    bool IsPreparedValid(PreparedBodyId prepared) const;
     bool IsBodyValid(BodyId body) const;
     bool IsColliderValid(ColliderId collider) const;
     std::span<const ColliderId> Colliders(BodyId body) const;
@@ -191,6 +207,7 @@ public:
     struct Impl;
 
 private:
+    void DestroyBodyJoints(BodyId body);
     std::unique_ptr<Impl> impl_;
     std::vector<ContactEvent> contactEvents_;
     std::vector<JointBreakEvent> breakEvents_;

@@ -68,11 +68,43 @@ inline std::uint64_t PairKey(ColliderId a, ColliderId b) {
     return (static_cast<std::uint64_t>(a.index) << 32) | b.index;
 }
 
+// A rigid body that can be made new again in its own storage: the state a
+// freshly constructed one has (btCollisionObject's and btRigidBody's
+// constructors), so a body made from kept objects moves exactly as a new one.
+class ZkRigidBody : public btRigidBody {
+public:
+    explicit ZkRigidBody(const btRigidBodyConstructionInfo& info) : btRigidBody(info) {}
+    void Renew(const btRigidBodyConstructionInfo& info) {
+        m_worldTransform.setIdentity();
+        m_anisotropicFriction.setValue(1, 1, 1);
+        m_hasAnisotropicFriction = false;
+        m_contactProcessingThreshold = BT_LARGE_FLOAT;
+        m_broadphaseHandle = nullptr;
+        m_extensionPointer = nullptr;
+        m_collisionFlags = CF_STATIC_OBJECT;
+        m_islandTag1 = -1;
+        m_companionId = -1;
+        m_worldArrayIndex = -1;
+        m_activationState1 = 1;
+        m_deactivationTime = 0;
+        m_contactDamping = btScalar(.1);
+        m_contactStiffness = BT_LARGE_FLOAT;
+        m_userObjectPointer = nullptr;
+        m_userIndex = m_userIndex2 = m_userIndex3 = -1;
+        m_hitFraction = 1;
+        m_ccdSweptSphereRadius = 0;
+        m_ccdMotionThreshold = 0;
+        m_checkCollideWith = false;
+        m_objectsWithoutCollisionCheck.resize(0);
+        setupRigidBody(info);
+    }
+};
+
 struct BodyRecord {
     std::uint32_t generation = 0;  // of the slot; kept across reuse
     bool alive = false;
     BodyKind kind = BodyKind::Dynamic;
-    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<ZkRigidBody> rb;
     BuiltShape shape;
     std::vector<ColliderId> colliders;
     bool trigger = false;
@@ -92,6 +124,19 @@ struct BodyRecord {
     btVector3 pendingAngularAccel{0, 0, 0};  // rad/s^2
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
     btTransform preTransform = btTransform::getIdentity();
+    std::vector<JointId> joints;
+};
+
+// A body's Bullet objects out of the world, made ahead for an object not
+// yet switched on or kept from a body that was switched off: making the body
+// from them allocates nothing (its id lists keep their room too).
+struct PreparedRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    std::unique_ptr<ZkRigidBody> rb;
+    BuiltShape shape;
+    std::unique_ptr<AngularDrive> worldDrive;
+    std::vector<ColliderId> colliders;
     std::vector<JointId> joints;
 };
 
@@ -609,6 +654,8 @@ struct PhysicsScene::Impl {
     std::vector<std::uint32_t> freeColliders;
     std::vector<JointRecord> joints;
     std::vector<std::uint32_t> freeJoints;
+    std::vector<PreparedRecord> prepared;
+    std::vector<std::uint32_t> freePrepared;
     PairTable<PairState> pairs;  // touching last step
     // The scene's event lists, filled by Step.
     std::vector<ContactEvent>& events;
@@ -635,6 +682,9 @@ struct PhysicsScene::Impl {
     bool IsLive(ColliderId id) const { return Lookup(colliders, id) != nullptr; }
     bool IsLive(JointId id) const { return Lookup(joints, id) != nullptr; }
     BodyId BodyIdAt(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    /// Takes a body's record out of the world and its slots, keeping its
+    /// Bullet objects when 'keep' names a prepared record to move them to.
+    void RemoveBody(BodyId id, PreparedRecord* keep);
     JointId JointIdAt(std::uint32_t slot) const { return {slot, joints[slot].generation}; }
 
     template <class Record, class Tag>

@@ -71,6 +71,10 @@ struct PhysicsSystem::DispatchScratch {
 PhysicsSystem::PhysicsSystem() {
     ApplySettings();
     bodies_.reserve(kBodiesReserved);
+    // Room for a crowded level's bodies and a ragdoll's colliders.
+    prepared_.reserve(512);
+    found_.reserve(64);
+    descs_.reserve(64);
     ReserveGroups();
 }
 
@@ -86,6 +90,7 @@ void PhysicsSystem::ReserveGroups() {
 }
 PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody* rb : bodies_) rb->system_ = nullptr;
+    for (Rigidbody* rb : prepared_) rb->system_ = nullptr;
     for (Collider* c : statics_) c->system_ = nullptr;
     for (Joint* j : joints_) j->system_ = nullptr;
 }
@@ -140,7 +145,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     std::vector<Collider*> owned;
     owned.swap(ownedScratch_);
     owned.assign(rb.colliders_.begin(), rb.colliders_.end());
-    DestroyBody(rb);
+    DestroyBody(rb, true);
     // The body may go before its joints: they must not reach back into it.
     for (Joint* j : rb.joints_) {
         if (j->registeredA_ == &rb) j->registeredA_ = nullptr;
@@ -157,7 +162,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     ownedScratch_.swap(owned);
 }
 
-void PhysicsSystem::DestroyBody(Rigidbody& rb) {
+void PhysicsSystem::DestroyBody(Rigidbody& rb, bool keep) {
     for (Joint* j : rb.joints_) {
         if (j->id_ != kInvalidId) scene_.DestroyJoint(j->id_);
         j->id_ = kInvalidId;
@@ -166,8 +171,119 @@ void PhysicsSystem::DestroyBody(Rigidbody& rb) {
     }
     for (Collider* c : rb.colliders_) c->id_ = kInvalidId;
     rb.colliders_.clear();
-    if (rb.body_ != kInvalidId) scene_.DestroyBody(rb.body_);
+    if (rb.body_ != kInvalidId) {
+        // A body still as it was built keeps its objects for its next build.
+        if (keep && !rb.dirty_ && rb.prepared_.IsNull()) {
+            rb.prepared_ = scene_.ParkBody(rb.body_);
+            if (!rb.prepared_.IsNull()) prepared_.push_back(&rb);
+        } else {
+            scene_.DestroyBody(rb.body_);
+        }
+    }
     rb.body_ = kInvalidId;
+}
+
+void PhysicsSystem::CollectColliders(Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    const Vector3 bodyPos = t.position();
+    const Quaternion toBody = Quaternion::Inverse(t.rotation());
+    found_.clear();
+    descCount_ = 0;
+    // The body's own object counts as switched on: an inactive one is
+    // prepared with the colliders it will have once it is on.
+    auto visit = [&](auto&& self, GameObject& go) -> void {
+        for (auto& comp : go.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || c->destroyed() || !c->enabled()) continue;
+            if (descCount_ == descs_.size()) descs_.emplace_back();
+            ColliderDesc& d = descs_[descCount_++];
+            c->ShapeInto(d.shape);
+            // One on the body's own object sits in the body's frame as it is:
+            // going through the world pose and back would leave rounding that
+            // changes with where the body happens to be built.
+            if (&go != &rb.gameObject()) {
+                const Transform& ct = c->transform();
+                Quaternion r = toBody * ct.rotation();
+                Vector3 offset = toBody * (ct.position() - bodyPos);
+                d.shape.center = offset + r * d.shape.center;
+                d.shape.rotation = r * d.shape.rotation;
+            }
+            d.isTrigger = c->isTrigger();
+            d.friction = c->friction();
+            d.bounciness = c->bounciness();
+            d.userData = 0;
+            found_.push_back(c);
+        }
+        for (auto& child : go.children())
+            if (child->activeSelf() && !child->GetComponent<Rigidbody>()) self(self, *child);
+    };
+    visit(visit, rb.gameObject());
+}
+
+namespace {
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.type == b.type && a.center == b.center && a.rotation == b.rotation &&
+           a.size == b.size && a.radius == b.radius && a.height == b.height && a.axis == b.axis &&
+           a.points.size() == b.points.size() &&
+           std::equal(a.points.begin(), a.points.end(), b.points.begin(),
+                      [](const Vector3& p, const Vector3& q) { return p == q; });
+}
+}  // namespace
+
+bool PhysicsSystem::SameAsBuilt(const Rigidbody& rb) const {
+    if (found_ != rb.builtColliders_ || descCount_ != rb.builtDescs_.size()) return false;
+    for (size_t i = 0; i < descCount_; ++i) {
+        const ColliderDesc& a = descs_[i];
+        const ColliderDesc& b = rb.builtDescs_[i];
+        if (!SameShape(a.shape, b.shape) || a.isTrigger != b.isTrigger ||
+            a.friction != b.friction || a.bounciness != b.bounciness)
+            return false;
+    }
+    return true;
+}
+
+void PhysicsSystem::RememberBuilt(Rigidbody& rb) {
+    rb.builtColliders_ = found_;
+    rb.builtDescs_.resize(descCount_);
+    for (size_t i = 0; i < descCount_; ++i) rb.builtDescs_[i] = descs_[i];
+}
+
+void PhysicsSystem::PrepareBody(Rigidbody& rb) {
+    CollectColliders(rb);
+    rb.prepared_ = scene_.PrepareBody(std::span<const ColliderDesc>(descs_.data(), descCount_));
+    if (rb.prepared_.IsNull()) return;
+    RememberBuilt(rb);
+    rb.colliders_.reserve(found_.size());
+    rb.system_ = this;
+    prepared_.push_back(&rb);
+}
+
+void PhysicsSystem::PreparePending() {
+    if (!pending_) return;
+    for (Rigidbody* rb : bodies_)
+        if (rb->dirty_ && rb->body_ == kInvalidId && rb->prepared_.IsNull()) PrepareBody(*rb);
+}
+
+void PhysicsSystem::PrepareInactive(GameObject& root) {
+    std::vector<Rigidbody*> found;
+    root.GetComponentsInChildren<Rigidbody>(found, true);
+    for (Rigidbody* rb : found)
+        if (!rb->destroyed() && !Contains(bodies_, rb) && rb->prepared_.IsNull()) PrepareBody(*rb);
+}
+
+void PhysicsSystem::Forget(Rigidbody& rb) {
+    if (rb.prepared_.IsNull()) return;
+    scene_.DropPrepared(rb.prepared_);
+    rb.prepared_ = kInvalidId;
+    Erase(prepared_, &rb);
+}
+
+void PhysicsSystem::OnBeforeFixedSteps() {
+    PreparePending();
+}
+
+void PhysicsSystem::OnFrameEnd() {
+    PreparePending();
 }
 
 void PhysicsSystem::BuildBody(Rigidbody& rb) {
@@ -179,38 +295,25 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
         v = scene_.LinearVelocity(rb.body_);
         w = scene_.AngularVelocity(rb.body_);
         ignored = scene_.IgnoredPartners(rb.body_);
-        DestroyBody(rb);
+        DestroyBody(rb, false);
     }
     rb.dirty_ = false;
     const Transform& t = rb.transform();
     const Vector3 bodyPos = t.position();
     const Quaternion bodyRot = t.rotation();
-    const Quaternion toBody = Quaternion::Inverse(bodyRot);
+    CollectColliders(rb);
 
-    std::vector<Collider*> found;
-    std::vector<ColliderDesc> descs;
-    auto visit = [&](auto&& self, GameObject& go) -> void {
-        if (!go.activeInHierarchy()) return;
-        for (auto& comp : go.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
-            if (!c || c->destroyed() || !c->enabled()) continue;
-            ColliderDesc d;
-            d.shape = c->Shape();
-            const Transform& ct = c->transform();
-            Quaternion r = toBody * ct.rotation();
-            Vector3 offset = toBody * (ct.position() - bodyPos);
-            d.shape.center = offset + r * d.shape.center;
-            d.shape.rotation = r * d.shape.rotation;
-            d.isTrigger = c->isTrigger();
-            d.friction = c->friction();
-            d.bounciness = c->bounciness();
-            descs.push_back(std::move(d));
-            found.push_back(c);
-        }
-        for (auto& child : go.children())
-            if (!child->GetComponent<Rigidbody>()) self(self, *child);
-    };
-    visit(visit, rb.gameObject());
+    // Kept objects serve when the colliders are the ones they were made from.
+    PreparedBodyId prepared = kInvalidId;
+    if (!rb.prepared_.IsNull()) {
+        if (SameAsBuilt(rb))
+            prepared = rb.prepared_;
+        else
+            scene_.DropPrepared(rb.prepared_);
+        rb.prepared_ = kInvalidId;
+        Erase(prepared_, &rb);
+    }
+    if (prepared.IsNull()) RememberBuilt(rb);
 
     BodyDesc d;
     d.kind = rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -224,11 +327,12 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
     d.maxLinearVelocity = rb.maxLinearVelocity_;
     d.layer = rb.gameObject().layer();
     d.continuous = rb.collisionDetectionMode_ != CollisionDetectionMode::Discrete;
-    rb.body_ = scene_.CreateBody(d, descs);
+    rb.body_ =
+        scene_.CreateBody(d, std::span<const ColliderDesc>(descs_.data(), descCount_), prepared);
     bodyOf_.Set(rb.body_, &rb);
     auto ids = scene_.Colliders(rb.body_);
-    for (size_t i = 0; i < found.size(); ++i) {
-        Collider* c = found[i];
+    for (size_t i = 0; i < found_.size(); ++i) {
+        Collider* c = found_[i];
         // A collider that was static, or still waiting to be built as one
         // (it came before its body), belongs to this body now: a static built
         // later from the list would stay behind as a copy of it.
@@ -251,7 +355,7 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
         colliderOf_.Set(c->id_, c);
         if (!c->isActiveAndEnabled()) scene_.SetColliderEnabled(c->id_, false);
     }
-    rb.colliders_ = found;
+    rb.colliders_ = found_;
     rb.syncedPosition_ = bodyPos;
     rb.syncedRotation_ = bodyRot;
     rb.syncedLayer_ = d.layer;

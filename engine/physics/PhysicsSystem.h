@@ -25,6 +25,7 @@
 namespace zk {
 
 class World;
+class GameObject;
 class Rigidbody;
 class Collider;
 class Joint;
@@ -40,6 +41,15 @@ public:
     void OnFixedStepBegin() override;
     void OnFixedStep(float dt) override;
     void OnFixedStepEnd() override;
+    /// Bodies waiting to be built get their Bullet objects made here, between
+    /// steps; the step that builds them then only adds them to the world, in
+    /// the order it always did.
+    void OnBeforeFixedSteps() override;
+    void OnFrameEnd() override;
+    /// Makes ahead the Bullet objects of every body below 'root' that is
+    /// switched off (on an inactive object), so that switching it on in a
+    /// step allocates nothing. Called once a level or a pooled copy is made.
+    void PrepareInactive(GameObject& root);
     /// Sync, one step of dt seconds, write-back and messages.
     void Simulate(float dt);
     /// Builds what is pending (before queries and steps).
@@ -65,7 +75,17 @@ private:
     void Add(Joint& j);
     void Remove(Joint& j);
     void BuildBody(Rigidbody& rb);
-    void DestroyBody(Rigidbody& rb);
+    /// 'keep': its Bullet objects stay with it, out of the world.
+    void DestroyBody(Rigidbody& rb, bool keep);
+    /// A body's colliders and their descriptions, into the scratch lists
+    /// (found_, descs_[0, descCount_)).
+    void CollectColliders(Rigidbody& rb);
+    bool SameAsBuilt(const Rigidbody& rb) const;
+    void RememberBuilt(Rigidbody& rb);
+    void PrepareBody(Rigidbody& rb);
+    void PreparePending();
+    /// A destroyed body lets go of its kept objects.
+    void Forget(Rigidbody& rb);
     void BuildStatic(Collider& c);
     void BuildJoint(Joint& j);
     void ApplySettings();
@@ -98,6 +118,10 @@ private:
     std::uint64_t reparentsSeen_ = 0;
     std::vector<size_t> rootStart_, fill_;
     std::vector<Rigidbody*> byRoot_;
+    std::vector<Collider*> found_;
+    std::vector<physics::ColliderDesc> descs_;  // grows, never shrinks: shapes keep their room
+    size_t descCount_ = 0;
+    std::vector<Rigidbody*> prepared_;  // bodies that hold prepared objects
     bool orderDirty_ = false;
     bool pending_ = false;
     int settingsVersion_ = -1;

@@ -28,9 +28,12 @@ struct Id {
 struct BodyTag;
 struct ColliderTag;
 struct JointTag;
+struct PreparedTag;
 using BodyId = Id<BodyTag>;
 using ColliderId = Id<ColliderTag>;
 using JointId = Id<JointTag>;
+/// A body's Bullet objects kept out of the world (PhysicsScene::PrepareBody).
+using PreparedBodyId = Id<PreparedTag>;
 
 /// The null id of every kind: `id == kInvalidId`, `JointId j = kInvalidId`.
 struct NullId {

@@ -17,7 +17,9 @@ ZK_COMPONENT_IMPL(Rigidbody)
 Rigidbody::Rigidbody() : maxAngularVelocity_(Physics::defaultMaxAngularVelocity()) {}
 
 Rigidbody::~Rigidbody() {
-    if (system_) system_->Remove(*this);
+    if (!system_) return;
+    system_->Remove(*this);
+    system_->Forget(*this);
 }
 
 void Rigidbody::OnEnable() {

@@ -133,6 +133,12 @@ private:
     mutable bool dirty_ = true;
     std::vector<Joint*> joints_;        // joints that name this body (either end)
     std::vector<Collider*> colliders_;  // colliders of the built body
+    // Its Bullet objects while it is switched off (or before it was ever
+    // on), and what they and the body were made from: switched on again with
+    // the same colliders, it is made from them.
+    physics::PreparedBodyId prepared_ = physics::kInvalidId;
+    std::vector<Collider*> builtColliders_;
+    std::vector<physics::ColliderDesc> builtDescs_;
     Vector3 syncedPosition_;            // transform pose at the last sync
     Quaternion syncedRotation_;
     int syncedLayer_ = 0;

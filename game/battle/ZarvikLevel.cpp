@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Skybox.h"
@@ -45,6 +46,11 @@ void ZarvikLevel::StartLevel() {
     for (ZarvikPlayerSpawner* spawner :
          gameObject().GetComponentsInChildren<ZarvikPlayerSpawner>(true))
         spawner->Init();
+    // The level's bodies get their physics objects now, between steps: the
+    // step that switches one on (the level's first, a drum bursting into
+    // pieces) then allocates nothing for it.
+    if (auto* physics = zk::PhysicsSystem::Of(gameObject().world()))
+        physics->PrepareInactive(gameObject());
     gameObject().SetActive(true);
 
     player = FindOnLevel<ZarvikPlayer>(gameObject());
