@@ -22,6 +22,8 @@ public:
         slots_[id.index].id = id;
         slots_[id.index].target = target;
     }
+    /// Room for ids up to 'slots' without growing.
+    void Reserve(size_t slots) { slots_.reserve(slots); }
     void Clear(IdT id) {
         if (Get(id)) slots_[id.index] = Slot{};
     }

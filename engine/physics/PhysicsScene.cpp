@@ -27,6 +27,9 @@ PhysicsScene::Impl::Impl(std::vector<ContactEvent>& contactEvents,
     // Room for a crowded level's bodies up front: records move when the
     // vector grows (they are only reached by slot).
     bodies.reserve(256);
+    freeBodies.reserve(256);
+    colliders.reserve(1024);
+    freeColliders.reserve(1024);
     prepared.reserve(256);
     freePrepared.reserve(256);
     // Room for the contacts of a busy fight up front, so the pools do not
@@ -414,6 +417,7 @@ PreparedBodyId PhysicsScene::PrepareBody(std::span<const ColliderDesc> colliders
         btRigidBody::btRigidBodyConstructionInfo(0, nullptr, p.shape.shape));
     p.worldDrive = std::make_unique<AngularDrive>(*p.rb, btTypedConstraint::getFixedBody());
     p.colliders.reserve(colliders.size());
+    KeepRoomForPrepared();
     return {slot, p.generation};
 }
 
@@ -424,6 +428,15 @@ PreparedBodyId PhysicsScene::ParkBody(BodyId id) {
     const std::uint32_t slot = Impl::Allocate(m.prepared, m.freePrepared);
     m.RemoveBody(id, &m.prepared[slot]);
     return {slot, m.prepared[slot].generation};
+}
+
+void PhysicsScene::KeepRoomForPrepared() {
+    // A broadphase entry (a proxy and two tree nodes) for every body kept out
+    // of the world, for when it joins. Other requests of the same sizes may
+    // take kept blocks in between, hence a top-up between steps.
+    const int out = int(impl_->prepared.size() - impl_->freePrepared.size());
+    KeepBulletBlocks(sizeof(btDbvtProxy), out);
+    KeepBulletBlocks(sizeof(btDbvtNode), 2 * out);
 }
 
 void PhysicsScene::DropPrepared(PreparedBodyId prepared) {

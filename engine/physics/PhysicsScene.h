@@ -66,6 +66,10 @@ public:
     BodyId CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders,
                       PreparedBodyId prepared);
     void DropPrepared(PreparedBodyId prepared);
+    /// Keeps Bullet's blocks for the broadphase entries of every prepared
+    /// body ready (between steps: a block kept for one may have gone to
+    /// another use of its size).
+    void KeepRoomForPrepared();
     bool IsPreparedValid(PreparedBodyId prepared) const;
     bool IsBodyValid(BodyId body) const;
     bool IsColliderValid(ColliderId collider) const;

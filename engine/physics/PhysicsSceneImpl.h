@@ -334,6 +334,9 @@ public:
         m_predictiveManifolds.reserve(256);  // fast bodies' swept contacts
         swept_.resize(512);
         boxes_.resize(2 * 1024);
+        // A crowded level's bodies join without growing the world's lists.
+        m_collisionObjects.reserve(1024);
+        m_nonStaticRigidBodies.reserve(1024);
     }
 
 protected:

@@ -72,7 +72,15 @@ PhysicsSystem::PhysicsSystem() {
     ApplySettings();
     bodies_.reserve(kBodiesReserved);
     // Room for a crowded level's bodies and a ragdoll's colliders.
+    bodies_.reserve(512);
     prepared_.reserve(512);
+    bodiesScratch_.reserve(512);
+    staticsScratch_.reserve(512);
+    jointsScratch_.reserve(1024);
+    ownedScratch_.reserve(64);
+    belowScratch_.reserve(64);
+    bodyOf_.Reserve(512);
+    colliderOf_.Reserve(1024);
     found_.reserve(64);
     descs_.reserve(64);
     ReserveGroups();
@@ -131,11 +139,16 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     pending_ = orderDirty_ = true;
     // Colliders below it that were static, or part of an ancestor's body,
     // now belong to it.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+    std::vector<Collider*> below;
+    below.swap(belowScratch_);
+    below.clear();
+    rb.gameObject().GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below) {
         if (c->attachedRigidbody() != &rb) continue;
         if (c->staticBody_ != kInvalidId) Remove(*c);
         if (c->owner_ && c->owner_ != &rb) c->owner_->dirty_ = true;
     }
+    belowScratch_.swap(below);
 }
 
 void PhysicsSystem::Remove(Rigidbody& rb) {
@@ -259,6 +272,7 @@ void PhysicsSystem::PrepareBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::PreparePending() {
+    scene_.KeepRoomForPrepared();
     if (!pending_) return;
     for (Rigidbody* rb : bodies_)
         if (rb->dirty_ && rb->body_ == kInvalidId && rb->prepared_.IsNull()) PrepareBody(*rb);

@@ -108,7 +108,7 @@ private:
     std::vector<Joint*> joints_;
     // Flush's and Remove's copies of the lists above (a build may edit them).
     std::vector<Rigidbody*> bodiesScratch_;
-    std::vector<Collider*> staticsScratch_, ownedScratch_;
+    std::vector<Collider*> staticsScratch_, ownedScratch_, belowScratch_;
     std::vector<Joint*> jointsScratch_;
     static constexpr size_t kBodiesReserved = 1024;
     // GroupByRoot's, kept between steps (a steady step allocates nothing).

@@ -139,7 +139,7 @@ private:
     physics::PreparedBodyId prepared_ = physics::kInvalidId;
     std::vector<Collider*> builtColliders_;
     std::vector<physics::ColliderDesc> builtDescs_;
-    Vector3 syncedPosition_;            // transform pose at the last sync
+    Vector3 syncedPosition_;  // transform pose at the last sync
     Quaternion syncedRotation_;
     int syncedLayer_ = 0;
     int depth_ = 0;  // in the transform tree, for parent-first write-back

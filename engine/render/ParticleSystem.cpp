@@ -79,7 +79,7 @@ void ParticleSystem::DoPlay() {
     time_ = 0;
     emitCarry_ = 0;
     delay_ = Range(main.startDelay);
-    burstFired_.assign(emission.bursts.size(), 0);
+    for (ParticleBurst& burst : emission.bursts) burst.fired = 0;
     stopActionPending_ = true;
 }
 void ParticleSystem::DoStopEmitting() {
@@ -198,23 +198,19 @@ void ParticleSystem::Step(float dt) {
             float duration = std::max(main.duration, 1e-3f);
             float slice = std::min(run, duration - time_);
             float to = time_ + slice;
-            // Bursts may be edited while the system plays.
-            if (burstFired_.size() != emission.bursts.size())
-                burstFired_.resize(emission.bursts.size(), 0);
             if (emission.enabled) {
                 emitCarry_ += emission.rateOverTime * slice;
                 int n = static_cast<int>(emitCarry_);
                 emitCarry_ -= static_cast<float>(n);
                 Emit(n);
-                for (size_t b = 0; b < emission.bursts.size(); ++b) {
-                    const ParticleBurst& burst = emission.bursts[b];
+                for (ParticleBurst& burst : emission.bursts) {
                     for (;;) {
-                        int k = burstFired_[b];
+                        int k = burst.fired;
                         if (burst.cycleCount > 0 && k >= burst.cycleCount) break;
                         float at = burst.time +
                                    static_cast<float>(k) * std::max(burst.repeatInterval, 1e-3f);
                         if (at >= to) break;
-                        ++burstFired_[b];
+                        ++burst.fired;
                         if (Rand01() > burst.probability) continue;
                         int lo = std::min(burst.minCount, burst.maxCount);
                         int hi = std::max(burst.minCount, burst.maxCount);
@@ -228,7 +224,7 @@ void ParticleSystem::Step(float dt) {
             if (time_ >= duration - 1e-6f) {
                 if (main.loop) {
                     time_ = 0;
-                    burstFired_.assign(emission.bursts.size(), 0);
+                    for (ParticleBurst& burst : emission.bursts) burst.fired = 0;
                 } else {
                     emitting_ = false;
                 }

@@ -42,6 +42,9 @@ struct ParticleBurst {
     int cycleCount = 1;  ///< 0: repeats for as long as the system emits
     float repeatInterval = 0.01f;
     float probability = 1;
+    /// Cycles of this burst fired in the system's current cycle (not saved:
+    /// kept here so that playing allocates no list of counts).
+    int fired = 0;
     template <class V>
     void Fields(V& v) {
         v("time", time);
@@ -252,7 +255,6 @@ private:
     float time_ = 0;       // seconds into the current cycle
     float delay_ = 0;      // start delay still to wait
     float emitCarry_ = 0;  // fractional particles owed by the rate
-    std::vector<int> burstFired_;
     uint64_t rng_ = 0;
     bool seeded_ = false;
 };

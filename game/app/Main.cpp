@@ -23,6 +23,7 @@
 #include "game/audio/VibrationManager.h"
 #include "game/audio/ZarvikSoundManager.h"
 #include "game/battle/ZarvikLevel.h"
+#include "game/effects/BloodMarks.h"
 #include "game/input/InputManager.h"
 #include "game/services/AttributionService.h"
 #include "game/services/ByteBrewManager.h"
@@ -161,6 +162,10 @@ void Main::CoStartLevel() {
                 }
         }
         if (!level_ && !LoadLevel()) return;
+        // Effects and the level's blood marks are made here, between steps,
+        // not by the fight's first blows.
+        if (Registries::objects) Registries::objects->Warm();
+        BloodMarks::Prepare(gameObject());
         zk::Time::SetTimeScale(1);
         zk::Time::SetFixedDeltaTime(0.005f);
         zk::Physics::SetDefaultSolverIterations(8);

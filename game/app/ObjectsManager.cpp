@@ -1,7 +1,10 @@
 #include "game/app/ObjectsManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/ObjectsManagerItem.h"
@@ -48,6 +51,7 @@ zk::Transform* ObjectsManager::AddRoot(std::string_view name) {
     t.SetLocalScale(Vector3::one());
     t.SetRotation(Quaternion::identity());
     roots.emplace_back(&t);
+    peak_.push_back(0);
     return &t;
 }
 
@@ -78,17 +82,72 @@ zk::GameObject* ObjectsManager::GetItemInternal(std::string_view name) {
         if (!child.activeSelf() && &child != source) return &child;
     }
     if (zk::GameObject* back = Reclaim(source, root)) return back;
-    zk::GameObject* copy = nullptr;
-    if (zk::World* world = gameObject().world()) {
-        copy = world->Instantiate(*source, root);
-        if (copy) {
-            auto* item = copy->GetComponent<ObjectsManagerItem>();
-            if (!item) item = copy->AddComponent<ObjectsManagerItem>();
-            item->Set(this, source);
-        }
-    }
+    zk::GameObject* copy = MakeCopy(*source, *root);
     if (!copy) zk::Log::Error(std::string(name));
     return copy;
+}
+
+zk::GameObject* ObjectsManager::MakeCopy(zk::GameObject& source, zk::Transform& root) {
+    zk::World* world = gameObject().world();
+    zk::GameObject* copy = world ? world->Instantiate(source, &root) : nullptr;
+    if (!copy) return nullptr;
+    auto* item = copy->GetComponent<ObjectsManagerItem>();
+    if (!item) item = copy->AddComponent<ObjectsManagerItem>();
+    item->Set(this, &source);
+    return copy;
+}
+
+void ObjectsManager::CountCopies(size_t index, int& made, int& inUse) const {
+    made = inUse = 0;
+    const zk::Transform* root = roots[index].get();
+    if (!root) return;
+    const zk::GameObject* source = nullptr;
+    for (const auto& entry : prefabs)
+        if (entry && entry->name() == root->gameObject().name()) {
+            source = entry.get();
+            break;
+        }
+    for (int i = 0; i < root->childCount(); ++i) {
+        const zk::GameObject& child = root->GetChild(i)->gameObject();
+        if (&child == source) continue;
+        ++made;
+        inUse += child.activeSelf();
+    }
+    for (const auto& entry : lent_) {
+        const zk::GameObject* item = entry.get();
+        const auto* mark = item ? item->GetComponent<ObjectsManagerItem>() : nullptr;
+        if (!mark || mark->prefab.get() != source) continue;
+        ++made;
+        inUse += item->activeSelf();
+    }
+}
+
+int ObjectsManager::PeakInUse(std::string_view name) const {
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i] && roots[i]->gameObject().name() == name && i < peak_.size()) return peak_[i];
+    return 0;
+}
+
+void ObjectsManager::Warm() {
+    if (!init) Init();
+    zk::PhysicsSystem* physics = zk::PhysicsSystem::Of(gameObject().world());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        zk::Transform* root = roots[i].get();
+        // Only the first root of a name hands out copies.
+        if (!root || GetRoot(root->gameObject().name()) != root) continue;
+        zk::GameObject* source = GetPrefab(root->gameObject().name());
+        if (!source) continue;
+        int wanted = i < peak_.size() ? peak_[i] : 0;
+        for (const PoolWarmth& w : warm)
+            if (w.name == root->gameObject().name()) wanted = std::max(wanted, w.count);
+        int made = 0, inUse = 0;
+        CountCopies(i, made, inUse);
+        for (; made < wanted; ++made) {
+            zk::GameObject* copy = MakeCopy(*source, *root);
+            if (!copy) break;
+            if (physics) physics->PrepareInactive(*copy);
+        }
+    }
 }
 
 zk::GameObject* ObjectsManager::Reclaim(const zk::GameObject* source, zk::Transform* root) {
@@ -148,7 +207,18 @@ zk::GameObject* ObjectsManager::Place(std::string_view name, zk::Transform* pare
         if (rotation) t.SetRotation(*rotation);
     }
     if (activate) item->SetActive(true);
+    NoteInUse(name);
     return item;
+}
+
+void ObjectsManager::NoteInUse(std::string_view name) {
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (!roots[i] || roots[i]->gameObject().name() != name) continue;
+        int made = 0, inUse = 0;
+        CountCopies(i, made, inUse);
+        peak_[i] = std::max(peak_[i], inUse);
+        return;
+    }
 }
 
 void ObjectsManager::ReleaseItem(zk::GameObject* item) {

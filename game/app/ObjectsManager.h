@@ -6,6 +6,7 @@
 // (a splatter on a limb) is remembered, and once it is inactive it comes back
 // under its root at the next request for its name; one destroyed with its
 // parent is simply gone. Built on the engine core's scene graph.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,17 @@
 #include "engine/core/GameObject.h"
 
 namespace zarvik {
+
+/// How many copies of a template to keep made (see ObjectsManager::Warm).
+struct PoolWarmth {
+    std::string name;
+    int count = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("count", count);
+    }
+};
 
 class ObjectsManager : public zk::Component {
     ZK_COMPONENT(ObjectsManager, zk::Component)
@@ -23,11 +35,15 @@ public:
     /// Templates; the scene's list, joined at initialisation by the pool
     /// object's children.
     std::vector<zk::Ref<zk::GameObject>> prefabs;
+    /// Copies made ahead by Warm, per template name; a template used more
+    /// at once in play is kept at that many instead.
+    std::vector<PoolWarmth> warm;
 
     template <class V>
     void Fields(V& v) {
         Super::Fields(v);
         v("prefabs", prefabs);
+        v("warm", warm);
     }
 
     void OnEnable() override;
@@ -108,6 +124,13 @@ public:
     void RecallEffects();
     /// Deactivates every child of every root.
     void ReleaseAll();
+    /// Makes copies (inactive, their bodies' physics objects made too) until
+    /// each template has its warm count or the most it has had in use at once,
+    /// whichever is more. Called between levels, so that a fight's bursts of
+    /// effects take copies already made instead of making them in a step.
+    void Warm();
+    /// The most copies of a template in use at once so far.
+    int PeakInUse(std::string_view name) const;
 
 private:
     enum class Space { Local, World };
@@ -123,6 +146,10 @@ private:
     zk::GameObject* Place(std::string_view name, zk::Transform* parent, const Vector3* position,
                           const Quaternion* rotation, Space space, bool activate);
     zk::GameObject* GetItemInternal(std::string_view name);
+    zk::GameObject* MakeCopy(zk::GameObject& source, zk::Transform& root);
+    /// Copies of the template at root 'index': made (free or not) and in use.
+    void CountCopies(size_t index, int& made, int& inUse) const;
+    void NoteInUse(std::string_view name);
 
     /// A copy inactive again away from its root, moved back under it; null
     /// when there is none for this template.
@@ -130,6 +157,7 @@ private:
     void Lend(zk::GameObject& item);
 
     std::vector<zk::Ref<zk::Transform>> roots;  // one per template name, creation order
+    std::vector<int> peak_;                     // per root: most copies in use at once
     // Copies handed out under another parent, in hand-out order.
     std::vector<zk::Ref<zk::GameObject>> lent_;
     bool init = false;

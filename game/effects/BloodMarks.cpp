@@ -24,14 +24,43 @@ constexpr float kLift = 0.004f;       // metres above the surface, against depth
 constexpr float kStartScale = 0.35f;  // a fresh mark's share of its final size
 }  // namespace
 
-BloodMarks* BloodMarks::On(zk::GameObject& owner) {
+namespace {
+BloodMarks* MarksUnder(zk::GameObject& owner) {
     for (auto& child : owner.children()) {
         if (child->name() != kObjectName) continue;
         if (auto* marks = child->GetComponent<BloodMarks>()) return marks;
     }
+    return nullptr;
+}
+BloodMarks* MakeUnder(zk::GameObject& owner) {
     auto go = std::make_unique<zk::GameObject>(kObjectName);
     zk::GameObject* made = owner.AdoptChild(std::move(go));
     return made->AddComponent<BloodMarks>();
+}
+// Where Prepare left the marks made ahead (a weak reference: null once gone).
+zk::Ref<zk::GameObject>& SpareHolder() {
+    static zk::Ref<zk::GameObject> holder;
+    return holder;
+}
+}  // namespace
+
+BloodMarks* BloodMarks::On(zk::GameObject& owner) {
+    if (BloodMarks* marks = MarksUnder(owner)) return marks;
+    if (zk::GameObject* holder = SpareHolder().get();
+        holder && holder != &owner && holder->world() == owner.world()) {
+        if (BloodMarks* spare = MarksUnder(*holder)) {
+            // Placed as a fresh one would be: last among the owner's
+            // children, at the owner's frame.
+            spare->transform().SetParent(&owner.transform(), false);
+            return spare;
+        }
+    }
+    return MakeUnder(owner);
+}
+
+void BloodMarks::Prepare(zk::GameObject& holder) {
+    SpareHolder() = zk::Ref<zk::GameObject>(&holder);
+    if (!MarksUnder(holder)) MakeUnder(holder);
 }
 
 float BloodMarks::NextRandom() {

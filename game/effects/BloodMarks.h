@@ -38,8 +38,12 @@ public:
     }
 
     /// The marks of `owner` (a level's object): its child "BloodMarks",
-    /// made on first use.
+    /// made on first use, or the one made ahead by Prepare.
     static BloodMarks* On(zk::GameObject& owner);
+    /// Makes ahead, under `holder` (which stays), the marks the next owner's
+    /// first mark takes: a level's first drop of blood then builds no mesh
+    /// and no object inside a step. One at a time.
+    static void Prepare(zk::GameObject& holder);
 
     /// A mark centred at `position` (world metres, on the surface) lying
     /// flat on the plane of `normal`, `size` metres across and `stretch`

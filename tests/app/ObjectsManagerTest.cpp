@@ -283,6 +283,35 @@ TEST_F(ObjectsManagerTest, CopiesLentToAnotherParentComeBackOnceFree) {
     }
 }
 
+TEST_F(ObjectsManagerTest, WarmMakesCopiesAheadForTheWarmCountAndThePeakInUse) {
+    manager->warm = {{"Spark", 2}, {"Nope", 5}};
+    manager->Warm();
+    EXPECT_EQ(ChildCount("Spark"), 3) << "template and two copies made ahead";
+    EXPECT_EQ(ChildCount("Blood"), 1);
+    for (int i = 1; i < 3; ++i) {
+        GameObject& copy = manager->GetRoot("Spark")->GetChild(i)->gameObject();
+        EXPECT_FALSE(copy.activeSelf());
+        EXPECT_EQ(copy.GetComponent<PoolProbe>()->enables, 0) << "not woken yet";
+        EXPECT_EQ(copy.GetComponent<ObjectsManagerItem>()->prefab.get(), spark);
+    }
+    // Three at once, one of them lent: the next warm keeps three.
+    GameObject* a = manager->SetWorld("Spark", {0, 1, 0});
+    GameObject* b = manager->SetWorld("Spark", {0, 2, 0});
+    PoolProbe* lent = manager->SetParentLocal<PoolProbe>("Spark", &level->transform(), {0, 0, 0});
+    ASSERT_TRUE(a && b && lent);
+    EXPECT_EQ(manager->PeakInUse("Spark"), 3);
+    EXPECT_EQ(ChildCount("Spark") - 1 + level->transform().childCount(), 3);
+    world.Destroy(level);  // the lent copy goes with its level
+    world.Tick(1.0 / 60);
+    a->SetActive(false);
+    b->SetActive(false);
+    manager->Warm();
+    EXPECT_EQ(ChildCount("Spark"), 4) << "back to the peak of three";
+    manager->Warm();
+    EXPECT_EQ(ChildCount("Spark"), 4) << "nothing more once there";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ObjectsManagerTest, DeactivatingTheHolderReleasesTheCopy) {
     PoolProbe* probe = manager->SetParentLocal<PoolProbe>("Spark", &level->transform(), {0, 0, 0});
     ASSERT_TRUE(probe->gameObject().activeSelf());

@@ -118,5 +118,32 @@ TEST(Blood, DropsLandAsMarksOnTheFloorThatGoWithTheLevel) {
     Registries::level = savedLevel;
 }
 
+// Made ahead between levels, the marks are what a level's first drop takes:
+// no object is made then, and they end up where a fresh set would be.
+TEST(Blood, MarksMadeAheadServeTheNextLevelsFirstDrop) {
+    zk::World world;
+    world.MakeActive();
+    zk::GameObject* holder = world.CreateGameObject("Main");
+    zk::GameObject* levelObject = world.CreateGameObject("Level");
+    world.CreateGameObject("Floor", &levelObject->transform());
+    BloodMarks::Prepare(*holder);
+    BloodMarks::Prepare(*holder);  // one at a time
+    ASSERT_EQ(holder->transform().childCount(), 1);
+    BloodMarks* ahead = holder->transform().GetChild(0)->gameObject().GetComponent<BloodMarks>();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(ahead->gameObject().GetComponent<zk::MeshFilter>(), nullptr) << "awake already";
+
+    EXPECT_EQ(BloodMarks::On(*levelObject), ahead);
+    EXPECT_EQ(holder->transform().childCount(), 0);
+    ASSERT_EQ(levelObject->transform().childCount(), 2);
+    EXPECT_EQ(levelObject->transform().GetChild(1), &ahead->transform()) << "last, as made there";
+    EXPECT_EQ(BloodMarks::On(*levelObject), ahead);
+    // With none ahead, a level makes its own.
+    zk::GameObject* next = world.CreateGameObject("Next");
+    BloodMarks* own = BloodMarks::On(*next);
+    EXPECT_NE(own, ahead);
+    EXPECT_EQ(own->transform().parent(), &next->transform());
+}
+
 }  // namespace
 }  // namespace zarvik::test

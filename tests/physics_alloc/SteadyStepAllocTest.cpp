@@ -11,6 +11,10 @@
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StepAllocationProbe.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "shared/ContactScene.h"
 #include "shared/ContactTally.h"
 
@@ -85,6 +89,60 @@ TEST(PhysicsAlloc, SteadyStepsAllocateNothing) {
         EXPECT_EQ(end.heap - start.heap, 0) << "operator new calls in 200 steady steps";
         EXPECT_EQ(end.bullet - start.bullet, 0) << "Bullet allocations in 200 steady steps";
     }
+}
+
+// Switches an object on and off from inside fixed steps, as a drum bursts
+// from its collision message.
+class Switcher : public Component {
+    ZK_COMPONENT(Switcher, Component)
+public:
+    GameObject* target = nullptr;
+    int step = 0;
+    void FixedUpdate() override {
+        ++step;
+        if (step == 400 || step == 620) target->SetActive(true);
+        if (step == 600) target->SetActive(false);
+    }
+};
+ZK_COMPONENT_IMPL(Switcher)
+
+// A drum's shards: bodies under an inactive object, made ahead when the
+// "level" is made, switched on in a step (the burst), switched off and on
+// again. None of those steps allocates, nor do the shards' landings.
+TEST(PhysicsAlloc, BodiesSwitchedOnInAStepAllocateNothing) {
+    shared::ContactScene scene(20);
+    World& world = scene.world;
+    scene.AddBoxStack({-2, 0, 0}, 2);  // something already in the world
+    GameObject* drum = world.CreateGameObject("Drum");
+    drum->transform().SetPosition({0, 1, 0});
+    GameObject* broken = world.CreateGameObject("Broken", &drum->transform());
+    broken->SetActive(false);
+    std::vector<GameObject*> shards;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* shard = world.CreateGameObject("Shard", &broken->transform());
+        shard->transform().SetLocalPosition({0.4f * float(i % 3) - 0.4f, 0.3f * float(i / 3), 0});
+        shard->AddComponent<MeshCollider>()->SetPoints(
+            {{-0.1f, 0, -0.1f}, {0.1f, 0, -0.1f}, {0, 0, 0.12f}, {0, 0.15f, 0}});
+        shard->AddComponent<Rigidbody>()->SetMass(0.5f);
+        shards.push_back(shard);
+    }
+    drum->AddComponent<Switcher>()->target = broken;
+    PhysicsSystem* physics = PhysicsSystem::Of(&world);
+    physics->PrepareInactive(*drum);
+    // Steps after the first 1.5 s (300 steps) are counted.
+    auto* probe = world.AddSystem<StepAllocationProbe>(1.5 - 1e-3);
+    for (int i = 0; i < 800; ++i) world.Tick(kStep);
+
+    for (GameObject* shard : shards) {
+        EXPECT_NE(shard->GetComponent<Rigidbody>()->bodyId(), physics::kInvalidId);
+        EXPECT_LT(shard->transform().position().y, 0.5f) << "the shards fell";
+    }
+    const StepAllocationProbe::Figures& f = probe->figures();
+    EXPECT_GE(f.steadySteps, 490);
+    if (!countingAllocations())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    EXPECT_EQ(f.steadyAllocations, 0) << "worst step " << f.worstStep << ": " << f.worstAllocations
+                                      << " (" << f.worstBulletAllocations << " Bullet's)";
 }
 
 }  // namespace
