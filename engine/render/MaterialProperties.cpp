@@ -2,9 +2,10 @@
 
 namespace zk {
 
-std::string MaterialProperties::Canonical(const std::string& name) {
-    if (name == "_BaseColor") return "_Color";
-    if (name == "_BaseMap") return "_MainTex";
+const std::string& MaterialProperties::Canonical(const std::string& name) {
+    static const std::string kColor = "_Color", kMainTex = "_MainTex";
+    if (name == "_BaseColor") return kColor;
+    if (name == "_BaseMap") return kMainTex;
     return name;
 }
 

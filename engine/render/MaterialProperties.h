@@ -17,8 +17,10 @@ namespace zk {
 
 class MaterialProperties {
 public:
-    static std::string Canonical(const std::string& name);
+    /// The stored name of a property: 'name' itself but for the aliases.
+    static const std::string& Canonical(const std::string& name);
 
+    /// Setting a property that exists allocates nothing.
     void SetFloat(const std::string& name, float v) { floats_[Canonical(name)] = v; }
     void SetInt(const std::string& name, int v) { SetFloat(name, static_cast<float>(v)); }
     void SetColor(const std::string& name, const Color& c) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
@@ -40,11 +42,19 @@ Vector3 Away(const Vector3& from, const Vector3& to) {
     return len > 0.00001f ? d / len : Vector3::zero();
 }
 
+// Nearest first, ties in list order: an insertion sort, in place (a stable
+// sort takes a heap buffer, inside the step of the burst).
 void SortByDistance(std::vector<zk::Ref<RagdollJoint>>& joints, const Vector3& p) {
-    std::stable_sort(joints.begin(), joints.end(), [&](const auto& a, const auto& b) {
-        return (a->transform().position() - p).sqrMagnitude() <
-               (b->transform().position() - p).sqrMagnitude();
-    });
+    auto distance = [&](const zk::Ref<RagdollJoint>& j) {
+        return (j->transform().position() - p).sqrMagnitude();
+    };
+    for (size_t i = 1; i < joints.size(); ++i) {
+        zk::Ref<RagdollJoint> joint = std::move(joints[i]);
+        const float d = distance(joint);
+        size_t k = i;
+        for (; k > 0 && distance(joints[k - 1]) > d; --k) joints[k] = std::move(joints[k - 1]);
+        joints[k] = std::move(joint);
+    }
 }
 
 }  // namespace
@@ -52,6 +62,7 @@ void SortByDistance(std::vector<zk::Ref<RagdollJoint>>& joints, const Vector3& p
 void ZarvikOilDrum::Awake() {
     // Room for a ragdoll's worth of joints from each side of a crowded field.
     killedJoints.reserve(96);
+    renderers_.reserve(16);
     authored_ = {explosionImpulse, playerExplosionImpulse, enemyExplosionImpulse};
     pieceRest_.clear();
     if (brokenRoot) {
@@ -61,6 +72,7 @@ void ZarvikOilDrum::Awake() {
             const zk::Transform& t = piece->transform();
             pieceRest_.push_back({&piece->transform(), t.localPosition(), t.localRotation()});
         }
+        pieces_.reserve(pieces.size());
     }
 }
 
@@ -146,10 +158,11 @@ void ZarvikOilDrum::Explosion() {
 
     if (Registries::objects) {
         if (zk::GameObject* fx = Registries::objects->SetWorld("NukeConeExplosionFire", p)) {
-            std::vector<zk::ParticleSystemRenderer*> renderers;
-            fx->GetComponentsInChildren<zk::ParticleSystemRenderer>(renderers);
-            for (auto* r : renderers)
-                if (auto m = r->sharedMaterial()) m->SetFloat("_SoftParticlesEnabled", 0);
+            static const std::string kSoftParticles = "_SoftParticlesEnabled";
+            renderers_.clear();
+            fx->GetComponentsInChildren<zk::ParticleSystemRenderer>(renderers_);
+            for (auto* r : renderers_)
+                if (auto m = r->sharedMaterial()) m->SetFloat(kSoftParticles, 0);
             float s = 1.5f * effectScale;
             fx->transform().SetLocalScale({s, s, s});
             if (auto* audio = fx->GetComponent<zk::AudioSource>())
@@ -235,9 +248,9 @@ void ZarvikOilDrum::FlingPieces() {
     for (auto& c : gameObject().components())
         if (auto* joint = dynamic_cast<zk::Joint*>(c.get())) joint->SetEnabled(false);
     if (!brokenRoot) return;
-    std::vector<zk::Rigidbody*> pieces;
-    brokenRoot->GetComponentsInChildren<zk::Rigidbody>(pieces);
-    for (zk::Rigidbody* piece : pieces) {
+    pieces_.clear();
+    brokenRoot->GetComponentsInChildren<zk::Rigidbody>(pieces_);
+    for (zk::Rigidbody* piece : pieces_) {
         Vector3 out = Away(centre, piece->transform().position());
         piece->SetVelocity(carried + (out + Vector3{0, 0.8f, 0}) * pieceSpeed);
         piece->SetAngularVelocity(Vector3::Cross(Vector3::up(), out) * 6.0f);

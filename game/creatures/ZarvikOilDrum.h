@@ -21,6 +21,7 @@
 
 namespace zk {
 class Rigidbody;
+class ParticleSystemRenderer;
 class Collider;
 class Collision;
 }  // namespace zk
@@ -107,6 +108,9 @@ private:
         zk::Quaternion rotation;
     };
     std::vector<PieceRest> pieceRest_;
+    // Scratch of a burst, with room made at Awake.
+    std::vector<zk::Rigidbody*> pieces_;
+    std::vector<zk::ParticleSystemRenderer*> renderers_;
 };
 
 }  // namespace zarvik
