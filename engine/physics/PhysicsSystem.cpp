@@ -72,15 +72,14 @@ PhysicsSystem::PhysicsSystem() {
     ApplySettings();
     bodies_.reserve(kBodiesReserved);
     // Room for a crowded level's bodies and a ragdoll's colliders.
-    bodies_.reserve(512);
-    prepared_.reserve(512);
-    bodiesScratch_.reserve(512);
+    prepared_.reserve(kBodiesReserved);
+    bodiesScratch_.reserve(kBodiesReserved);
     staticsScratch_.reserve(512);
     jointsScratch_.reserve(1024);
     ownedScratch_.reserve(64);
     belowScratch_.reserve(64);
-    bodyOf_.Reserve(512);
-    colliderOf_.Reserve(1024);
+    bodyOf_.Reserve(kBodiesReserved);
+    colliderOf_.Reserve(2 * kBodiesReserved);
     found_.reserve(64);
     descs_.reserve(64);
     ReserveGroups();
