@@ -240,6 +240,13 @@ void ObjectsManager::RecallEffects() {
         item->transform().SetParent(root, true);
     }
     lent_.resize(kept);
+    for (const auto& root : roots) {
+        if (!root) continue;
+        for (int i = 0; i < root->childCount(); ++i) {
+            zk::GameObject& item = root->GetChild(i)->gameObject();
+            if (item.activeSelf() && item.GetComponent<zk::ParticleSystem>()) item.SetActive(false);
+        }
+    }
 }
 
 void ObjectsManager::ReleaseAll() {

@@ -120,7 +120,9 @@ public:
     /// Brings every effect lent to another parent (a copy with a particle
     /// system, which ends by itself) back under its root, inactive. Called
     /// before a level goes: its limbs would take their splatters with them,
-    /// and every level would make its own again.
+    /// and every level would make its own again. Effects still playing under
+    /// the roots (a missile's smoke, a burst's fire) are switched off too, so
+    /// nothing of the old level drifts over the next one.
     void RecallEffects();
     /// Deactivates every child of every root.
     void ReleaseAll();

@@ -413,6 +413,23 @@ TEST(ObjectsManagerEffects, EffectsOnALevelAreRecalledBeforeItGoes) {
     EXPECT_EQ(manager->GetRoot("Fx")->childCount(), 2);
 }
 
+TEST(ObjectsManagerEffects, EffectsStillPlayingInTheWorldEndWithTheLevel) {
+    zk::World world;
+    GameObject* pool = world.CreateGameObject("Pool");
+    world.CreateGameObject("Smoke", &pool->transform())->AddComponent<zk::ParticleSystem>();
+    world.CreateGameObject("Eye", &pool->transform())->AddComponent<PoolProbe>();
+    auto* manager = pool->AddComponent<ObjectsManager>();
+    GameObject* smoke = manager->SetWorld("Smoke", {0, 0, 0});
+    GameObject* eye = manager->SetWorld("Eye", {0, 0, 0});
+    ASSERT_TRUE(smoke && eye);
+    ASSERT_TRUE(smoke->activeSelf());
+
+    manager->RecallEffects();
+    EXPECT_FALSE(smoke->activeSelf()) << "the old level's smoke would drift over the next one";
+    EXPECT_TRUE(eye->activeSelf()) << "only effects end with the level";
+    EXPECT_EQ(manager->SetWorld("Smoke", {1, 0, 0}), smoke);
+}
+
 TEST(ObjectsManagerUi, RootsOfAPoolOnACanvasAreUiElements) {
     zk::World world;
     GameObject* uiPool = world.CreateGameObject("UiPool");
